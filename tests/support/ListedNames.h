@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/CMediamgrDlg.h"
-#include "app/ResourceLibrary.h"
+#include "common/ResourceLibrary.h"
+#include "mainwin/CMediamgrDlg.h"
 
 #include <QListWidget>
 #include <QStringList>

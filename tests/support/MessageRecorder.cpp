@@ -1,6 +1,6 @@
 #include "support/MessageRecorder.h"
 
-#include "app/MessageBoxService.h"
+#include "common/MessageBoxService.h"
 
 namespace qlx::testing {
 

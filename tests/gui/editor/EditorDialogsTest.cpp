@@ -1,13 +1,13 @@
 #include "EditorFixture.h"
 
-#include "app/CMediamgrDlg.h"
 #include "app/ModelProfile.h"
-#include "app/ResourceLibrary.h"
+#include "common/ResourceLibrary.h"
 #include "editor/CAdvanceDlg.h"
 #include "editor/CNewLabelDlg.h"
 #include "editor/EditorControls.h"
-#include "papers/ReservedNumbers.h"
+#include "mainwin/CMediamgrDlg.h"
 #include "papers/MdtSource.h"
+#include "papers/ReservedNumbers.h"
 #include "update/PublishDefinitions.h"
 
 #include "support/DemoDriverCopy.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/MediamgrModel.h"
 #include "app/Messages.h"
 #include "app/PaperEditor.h"
+#include "mainwin/MediamgrModel.h"
 #include "papers/PaperDef.h"
 #include "support/MessageRecorder.h"
 

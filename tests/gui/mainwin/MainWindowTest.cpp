@@ -1,11 +1,11 @@
 #include "MainWindowFixture.h"
 
-#include "app/CAboutDlg.h"
-#include "app/CMediamgrDlg.h"
-#include "app/COptionDlg.h"
-#include "app/CPopupButton.h"
-#include "app/ResourceLibrary.h"
-#include "app/ToolWaitGuard.h"
+#include "common/ResourceLibrary.h"
+#include "common/ToolWaitGuard.h"
+#include "mainwin/CAboutDlg.h"
+#include "mainwin/CMediamgrDlg.h"
+#include "mainwin/COptionDlg.h"
+#include "mainwin/CPopupButton.h"
 #include "papers/MdtSource.h"
 #include "papers/TextCodec.h"
 

@@ -1,6 +1,6 @@
-#include "app/CPopupButton.h"
-#include "app/CommandEvent.h"
-#include "app/ResourceLibrary.h"
+#include "common/CommandEvent.h"
+#include "common/ResourceLibrary.h"
+#include "mainwin/CPopupButton.h"
 
 #include <QApplication>
 #include <QDialog>

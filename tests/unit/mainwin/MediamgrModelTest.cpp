@@ -1,6 +1,6 @@
 #include "MainWindowFakes.h"
 
-#include "app/MediamgrModel.h"
+#include "mainwin/MediamgrModel.h"
 #include "papers/MdtSource.h"
 #include "support/ScratchFolder.h"
 

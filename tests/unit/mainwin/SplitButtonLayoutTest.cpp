@@ -1,4 +1,4 @@
-#include "app/SplitButtonLayout.h"
+#include "mainwin/SplitButtonLayout.h"
 
 #include <gtest/gtest.h>
 
