@@ -1,7 +1,7 @@
 #include "editor/ValidatePaper.h"
-#include "FakeStrings.h"
 #include "editor/ControlsToPaper.h"
 #include "editor/NameText.h"
+#include "support/FakeStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ std::optional<std::string> Check(const PaperTexts& t, bool inch, char separator 
     PaperDef p;
     p.nPaperSize = paperSize;
     const bool blackMark = ControlsToPaper(t, s, p);
-    const test::FakeStrings strings;
+    const testing::FakeStrings strings = testing::EditorStrings();
     return ValidatePaper(t, p, blackMark, s, stored, edit, strings);
 }
 
