@@ -37,7 +37,7 @@ const BuildProfile& Build() {
 
 // Filled by a load that read everything; empty otherwise. Constant-initialised, so it is
 // ready before the constructor below runs.
-std::optional<CapabilityTables> gTables;
+constinit std::optional<CapabilityTables> gTables;
 
 // The MDT library lies in the driver folder: the spooler's driver directory + "/3".
 bool LoadTables(CapabilityTables& tables) {
