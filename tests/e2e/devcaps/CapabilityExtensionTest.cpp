@@ -25,6 +25,9 @@ namespace qlx {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadText;
+using testing::ScratchFolder;
+using testing::WriteText;
 
 constexpr qint64 kNotAnswered = 0xFFFFFFFFLL;
 
