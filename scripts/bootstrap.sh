@@ -14,6 +14,8 @@ packages=(
   # where the kernel does not run 32-bit programs
   g++-multilib
   qemu-user
+  # packaging: man pages, the Debian package, the desktop entry
+  scdoc dpkg-dev desktop-file-utils man-db
 )
 missing=()
 for p in "${packages[@]}"; do

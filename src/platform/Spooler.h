@@ -31,7 +31,8 @@ public:
 // The embedded default: the printers file named by $QLX_PRINTERS (format in
 // docs/printers-file.md). Without the variable, or when the file cannot be read, the
 // spooler cannot be asked (EnumPrinters, GetPort and SetPort fail) and its driver directory
-// is "".
+// is "". A file without a DriverDirectory key has the default driver directory
+// (DefaultDriverDirectory in platform/InstallLayout.h).
 std::unique_ptr<Spooler> CreateDefaultSpooler();
 
 // The same spooler over a printers file given by path (relative paths are taken from the

@@ -1,6 +1,7 @@
 #include "platform/Spooler.h"
 
 #include "platform/Files.h"
+#include "platform/InstallLayout.h"
 
 #include <cstdlib>
 #include <optional>
@@ -170,8 +171,11 @@ public:
 
     std::string DriverDirectory() const override {
         const std::optional<PrintersFile> file = Load();
-        if (!file || file->driverDirectory.empty())
+        if (!file)
             return {};
+        // A spooler without a driver directory of its own uses the installed one.
+        if (file->driverDirectory.empty())
+            return DefaultDriverDirectory();
         std::string directory = file->driverDirectory;
         if (directory.front() != '/') {
             const size_t slash = path_.rfind('/');

@@ -96,6 +96,12 @@ public:
         return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
     }
 
+    // Ends the program as a crash or `kill -9` would, leaving its lock and socket files behind.
+    void Kill() {
+        process_.kill();
+        process_.waitForFinished(kWaitMs);
+    }
+
     // Ends a program left waiting in its main dialog (the auto-close would do it later).
     void Stop() {
         process_.terminate();
@@ -251,6 +257,23 @@ private Q_SLOTS:
             again.Stop();
         }
         running.Stop();
+        QCOMPARE(sandbox.MessageLog(), QString());
+    }
+
+    // A program killed while open leaves its lock file and socket behind; the next start takes
+    // the lock over and opens its window, without a message and without asking the dead one.
+    void killedProgramsLockIsTakenOver() {
+        Sandbox sandbox;
+        {
+            Run killed(sandbox, {"Labels"}, kWaitMs);
+            QVERIFY(killed.WaitForStarted());
+            killed.Kill();
+        }
+        QVERIFY(QFile::exists(sandbox.Path("run/qlx5srct/mutex_qlx530e.lock")));
+        Run next(sandbox, {"Labels"}, kWaitMs);
+        QVERIFY(next.WaitForLine("started qlx530e 300 0"));
+        QVERIFY(next.Running());
+        next.Stop();
         QCOMPARE(sandbox.MessageLog(), QString());
     }
 };

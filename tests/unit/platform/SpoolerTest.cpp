@@ -106,7 +106,9 @@ TEST_P(SpoolerTest, DriverDirectoryIsAbsoluteBesideTheFile) {
 
     text.replace(text.find("driverdirectory"), 15, "DriverFolder");
     ASSERT_TRUE(WriteFileAtomic(path_, text));
-    EXPECT_EQ(spooler_->DriverDirectory(), "");
+    ScopedEnv installed("QLX_DRIVER_DIR", "/srv/labels/driver");
+    EXPECT_EQ(spooler_->DriverDirectory(), "/srv/labels/driver")
+        << "without a key of its own the file names the default driver directory";
 }
 
 TEST_P(SpoolerTest, SetPortRewritesOnlyThatPrintersPort) {
