@@ -202,7 +202,7 @@ std::unique_ptr<Spooler> CreateFileSpooler(const std::string& printersFile) {
 
 std::unique_ptr<Spooler> CreateDefaultSpooler() {
     const char* path = std::getenv("QLX_PRINTERS");
-    return CreateFileSpooler(path == nullptr ? std::string() : std::string(path));
+    return path != nullptr ? CreateFileSpooler(path) : CreateCupsSpooler();
 }
 
 } // namespace qlx::platform
