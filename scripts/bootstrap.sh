@@ -16,6 +16,8 @@ packages=(
   qemu-user
   # packaging: man pages, the Debian package, the desktop entry
   scdoc dpkg-dev desktop-file-utils man-db
+  # the CUPS spooler, and a private cupsd with real backends in its tests
+  libcups2-dev cups
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -41,8 +41,7 @@ constinit std::optional<CapabilityTables> gTables;
 
 // The MDT library lies in the driver folder: the spooler's driver directory + "/3".
 bool LoadTables(CapabilityTables& tables) {
-    const std::unique_ptr<qlx::platform::Spooler> spooler = qlx::platform::CreateDefaultSpooler();
-    const std::string directory = spooler->DriverDirectory();
+    const std::string directory = qlx::platform::DefaultSpoolerDriverDirectory();
     if (directory.empty())
         return false;
     const std::string folder = directory + "/3";

@@ -204,9 +204,9 @@ std::unique_ptr<Spooler> CreateFileSpooler(const std::string& printersFile) {
     return std::make_unique<FileSpooler>(AbsolutePath(printersFile));
 }
 
-std::unique_ptr<Spooler> CreateDefaultSpooler() {
+std::string DefaultSpoolerDriverDirectory() {
     const char* path = std::getenv("QLX_PRINTERS");
-    return CreateFileSpooler(path == nullptr ? std::string() : std::string(path));
+    return path != nullptr ? CreateFileSpooler(path)->DriverDirectory() : DefaultDriverDirectory();
 }
 
 } // namespace qlx::platform

@@ -170,7 +170,9 @@ TEST(DefaultSpoolerTest, ReadsTheFileNamedByTheEnvironment) {
     ASSERT_TRUE(WriteFileAtomic(dir / "p.ini", "[Printers]\nQ=Quellix LT-4100A,COM1\n"));
     std::vector<PrinterInfo> printers;
     {
+        // Without the variable the spooler is CUPS: here one that cannot be reached.
         ScopedEnv env("QLX_PRINTERS", std::nullopt);
+        ScopedEnv server("CUPS_SERVER", "/nonexistent/cups.sock");
         EXPECT_FALSE(CreateDefaultSpooler()->EnumPrinters(printers));
     }
     ScopedEnv env("QLX_PRINTERS", dir / "p.ini");
