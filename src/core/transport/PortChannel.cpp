@@ -31,7 +31,10 @@ bool SetPrinterPort(platform::Spooler& spooler, const std::string& printerName,
 }
 
 bool WriteUntilDeadline(platform::DeviceHandle handle, const void* data, int32_t length,
-                        uint32_t timeoutMs, int32_t& written) {
+                        uint32_t timeoutMs, int32_t& written,
+                        const std::function<void()>& whileWaiting) {
+    // With someone to call back, the wait is cut into short slices.
+    constexpr uint32_t kSliceMs = 20;
     written = 0;
     if (length < 0 || (data == nullptr && length > 0)) {
         return false;
@@ -46,11 +49,17 @@ bool WriteUntilDeadline(platform::DeviceHandle handle, const void* data, int32_t
         if (elapsed >= timeoutMs) {
             break;
         }
-        const long n =
-            platform::WriteDevice(handle, bytes + (length - remaining),
-                                  static_cast<std::size_t>(remaining), timeoutMs - elapsed);
+        uint32_t wait = timeoutMs - elapsed;
+        if (whileWaiting && wait > kSliceMs) {
+            wait = kSliceMs;
+        }
+        const long n = platform::WriteDevice(handle, bytes + (length - remaining),
+                                             static_cast<std::size_t>(remaining), wait);
         if (n < 0) {
             break;
+        }
+        if (n == 0 && whileWaiting) {
+            whileWaiting();
         }
         remaining -= static_cast<int32_t>(n);
     }
@@ -104,7 +113,8 @@ bool PortChannel::Write(const void* data, int32_t length) {
         if (serialHandle == platform::kNoDevice && !OpenSerial()) {
             return false;
         }
-        return WriteUntilDeadline(serialHandle, data, length, writeTimeoutMs, lastWriteCount);
+        return WriteUntilDeadline(serialHandle, data, length, writeTimeoutMs, lastWriteCount,
+                                  whileWaiting);
     default:
         return false;
     }

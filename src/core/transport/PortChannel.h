@@ -4,6 +4,7 @@
 #include "platform/Spooler.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace qlx {
@@ -26,9 +27,11 @@ bool SetPrinterPort(platform::Spooler& spooler, const std::string& printerName,
 // Writes `length` bytes to an open device, the whole block within one budget of `timeoutMs`
 // taken once at the start. Between writes it waits with poll on the time left. `written`
 // gets the count that went out; true only when all of it did. A device that fails in a way
-// waiting cannot mend (hung up, gone) ends the block at once.
+// waiting cannot mend (hung up, gone) ends the block at once. `whileWaiting`, when given,
+// runs every few milliseconds of a wait (the window repaints there).
 bool WriteUntilDeadline(platform::DeviceHandle handle, const void* data, int32_t length,
-                        uint32_t timeoutMs, int32_t& written);
+                        uint32_t timeoutMs, int32_t& written,
+                        const std::function<void()>& whileWaiting = {});
 
 // One transfer to a printer: Detect, then for a serial port OpenSerial, Write calls and
 // CloseSerial; for a USB port only Write calls (the port library keeps no state). Created on
@@ -63,6 +66,8 @@ public:
     const uint32_t readIntervalTimeout = 20;
     // Bytes the last serial Write got out (the whole block on success).
     int32_t lastWriteCount = 0;
+    // Runs while a serial write waits for the line (the window repaints there).
+    std::function<void()> whileWaiting;
 
 private:
     platform::Spooler& spooler_;

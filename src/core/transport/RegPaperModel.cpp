@@ -8,17 +8,39 @@
 namespace qlx {
 
 RegPaperModel::Outcome RegPaperModel::Send() {
+    const Outcome outcome = Transfer();
+    Report(outcome);
+    return outcome;
+}
+
+void RegPaperModel::Report(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::UnsupportedPort:
+        messages_.Show(MessageIcon::Error, strings_.String(kStringUnsupportedPort));
+        break;
+    case Outcome::FileUnreadable:
+        messages_.Show(MessageIcon::Error, strings_.String(kStringFileUnreadable));
+        break;
+    case Outcome::Failed:
+        messages_.Show(MessageIcon::Error, strings_.String(kStringSendFailed));
+        break;
+    case Outcome::Sent:
+        messages_.Show(MessageIcon::Information, strings_.String(kStringSent));
+        break;
+    }
+}
+
+RegPaperModel::Outcome RegPaperModel::Transfer() {
     PortChannel channel(spooler_);
+    channel.whileWaiting = whileWaiting;
     channel.Detect(printerName_);
     const auto kind = static_cast<PortKind>(channel.kind);
     if (kind == PortKind::Unsupported) {
-        messages_.Show(MessageIcon::Error, strings_.String(kStringUnsupportedPort));
         return Outcome::UnsupportedPort;
     }
     std::string body;
     if (filePath_.empty() || !platform::ReadFileBytes(filePath_, body) ||
         body.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
-        messages_.Show(MessageIcon::Error, strings_.String(kStringFileUnreadable));
         return Outcome::FileUnreadable;
     }
 
@@ -52,8 +74,6 @@ RegPaperModel::Outcome RegPaperModel::Send() {
     } else {
         sent = sendFrame();
     }
-    messages_.Show(sent ? MessageIcon::Information : MessageIcon::Error,
-                   strings_.String(sent ? kStringSent : kStringSendFailed));
     return sent ? Outcome::Sent : Outcome::Failed;
 }
 

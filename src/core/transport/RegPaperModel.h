@@ -42,6 +42,14 @@ public:
     // queue is parked on "FILE:" meanwhile and gets its own port back, whatever happened.
     // The closing command's result does not count; a failed opening command sends no body.
     Outcome Send();
+    // Send in two halves, so that a caller can keep its window deaf during the transfer and
+    // still let the user answer the message: Transfer shows nothing, Report shows the
+    // message for an outcome.
+    Outcome Transfer();
+    void Report(Outcome outcome);
+
+    // Runs while a serial write waits for the line (the window repaints there).
+    std::function<void()> whileWaiting;
 
     // Runs after each write of the frame with its result (tests use it to act on the line
     // between two writes).

@@ -4,6 +4,7 @@
 #include "mainwin/MediamgrModel.h"
 #include "platform/Paths.h"
 #include "platform/Spooler.h"
+#include "transport/SendPaperCommand.h"
 
 #include <QLocale>
 
@@ -36,6 +37,7 @@ int RunMainDialog(const StartupDecision& decision) {
     setup.tempFolder = platform::PrivateTempFolder();
 
     CMediamgrDlg dialog(setup);
+    InstallSendPaperCommand(dialog, *spooler);
     return dialog.Run();
 }
 
