@@ -2,6 +2,7 @@
 
 #include "app/PrinterModel.h"
 #include "cli/PaperListing.h"
+#include "cli/PaperSend.h"
 #include "cli/SourceLint.h"
 #include "papers/MdtSource.h"
 #include "papers/PaperList.h"
@@ -22,6 +23,7 @@ constexpr const char* kUsage =
     "  list --printer NAME [--inch|--mm]   the papers the media manager lists for a printer\n"
     "  lint FILE...                        check source files section by section\n"
     "  normalize FILE                      rewrite a user source file as the program writes it\n"
+    "  send --printer NAME --paper PAPER   send one paper's definition to the printer\n"
     "\n"
     "Run 'labelmedia COMMAND --help' for a command's options.\n";
 
@@ -105,6 +107,9 @@ int LabelMediaCommand::Run(const std::vector<std::string>& args, std::ostream& o
     }
     if (command == "normalize") {
         return Normalize(rest, out, err);
+    }
+    if (command == "send") {
+        return PaperSend::Run(rest, out, err);
     }
     err << "labelmedia: unknown command '" << command << "'\n" << kUsage;
     return kFailed;
