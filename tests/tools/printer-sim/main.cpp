@@ -2,6 +2,7 @@
 // can be tried and tested without hardware. See docs/printer-simulator.md.
 #include "FrameReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -171,8 +172,8 @@ int main(int argc, char** argv) {
     }
 
     qlx::sim::FrameReader frames;
-    const uint64_t start = NowMs();
-    uint64_t taken = 0;
+    uint64_t lastRefill = NowMs();
+    double credit = 0;
     bool stalled = false;
     char buffer[4096];
     while (gStop == 0) {
@@ -186,9 +187,13 @@ int main(int argc, char** argv) {
         }
         std::size_t want = sizeof buffer;
         if (options.bytesPerSecond > 0) {
-            const uint64_t allowed =
-                (NowMs() - start) * static_cast<uint64_t>(options.bytesPerSecond) / 1000u;
-            want = allowed > taken ? std::min<uint64_t>(allowed - taken, sizeof buffer) : 0;
+            // A bucket that holds at most 20 ms of the line: an idle line saves up no burst.
+            const uint64_t now = NowMs();
+            const double rate = static_cast<double>(options.bytesPerSecond);
+            credit = std::min(credit + static_cast<double>(now - lastRefill) * rate / 1000.0,
+                              std::max(rate / 50.0, 1.0));
+            lastRefill = now;
+            want = std::min<std::size_t>(static_cast<std::size_t>(credit), sizeof buffer);
         }
         pollfd entry{input, POLLIN, 0};
         if (want == 0 || ::poll(&entry, 1, 20) <= 0 || (entry.revents & POLLIN) == 0) {
@@ -199,7 +204,7 @@ int main(int argc, char** argv) {
         const ssize_t n = ::read(input, buffer, want);
         if (n <= 0)
             continue;
-        taken += static_cast<uint64_t>(n);
+        credit -= static_cast<double>(n);
         const std::string bytes(buffer, static_cast<std::size_t>(n));
         raw.Append(bytes);
         for (const std::string& line : frames.Feed(bytes))
