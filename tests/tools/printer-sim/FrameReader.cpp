@@ -69,14 +69,15 @@ std::vector<std::string> FrameReader::Scan() {
             if (at == std::string::npos) {
                 // Keep what could still be the start of an opening command.
                 const std::size_t keep = std::min<std::size_t>(pending_.size(), 3);
-                if (pending_.size() > keep) {
-                    lines.push_back(ErrorLine("bytes outside a frame", pending_.size() - keep));
-                    pending_.erase(0, pending_.size() - keep);
-                }
+                outside_ += pending_.size() - keep;
+                pending_.erase(0, pending_.size() - keep);
                 return lines;
             }
-            if (at > 0) {
-                lines.push_back(ErrorLine("bytes outside a frame", at));
+            // Stray bytes are reported once, when the next frame starts or the line ends.
+            outside_ += at;
+            if (outside_ > 0) {
+                lines.push_back(ErrorLine("bytes outside a frame", outside_));
+                outside_ = 0;
             }
             pending_.erase(0, at + kOpening.size());
             inFrame_ = true;
@@ -114,6 +115,9 @@ std::vector<std::string> FrameReader::Scan() {
 std::string FrameReader::Finish() {
     if (inFrame_) {
         return ErrorLine("the frame did not close", pending_.size());
+    }
+    if (outside_ + pending_.size() > 0) {
+        return ErrorLine("bytes outside a frame", outside_ + pending_.size());
     }
     return {};
 }

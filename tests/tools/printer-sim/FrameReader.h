@@ -18,6 +18,7 @@ private:
     std::vector<std::string> Scan();
     std::string pending_;
     bool inFrame_ = false;
+    std::size_t outside_ = 0; // stray bytes not reported yet
 };
 
 } // namespace qlx::sim

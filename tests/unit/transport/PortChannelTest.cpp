@@ -179,8 +179,11 @@ TEST_F(PortChannelTest, StalledLineTakesNothing) {
     PortChannel channel(*spooler);
     channel.Detect("Serial printer");
     ASSERT_TRUE(channel.OpenSerial());
+    int waits = 0; // the window repaints there while the line holds the write
+    channel.whileWaiting = [&] { ++waits; };
     EXPECT_FALSE(channel.Write("\x1B\x69\x61\x01", 4));
     EXPECT_EQ(channel.lastWriteCount, 0);
+    EXPECT_GT(waits, 1);
     printerSim.Stop();
     EXPECT_EQ(printerSim.Raw(), "");
 }
