@@ -202,6 +202,9 @@ TEST_F(PortChannelTest, LineHeldByAnotherChannelCannotBeOpenedUntilClosed) {
     first.CloseSerial();
     EXPECT_TRUE(second.OpenSerial());
     EXPECT_TRUE(second.Write("x", 1));
+    // Opening again closes the device held so far instead of leaking it with its lock.
+    EXPECT_TRUE(second.OpenSerial());
+    EXPECT_TRUE(second.OpenSerial());
 }
 
 TEST_F(PortChannelTest, UsbWithoutItsDeviceFails) {
