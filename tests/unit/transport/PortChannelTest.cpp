@@ -218,3 +218,37 @@ TEST_F(PortChannelTest, UsbWithoutItsDeviceFails) {
 
 } // namespace
 } // namespace qlx
+
+namespace qlx {
+namespace {
+
+class DeviceFailureTest : public testing::TransportFixture {};
+
+// A line that hangs up fails the write at once: no waiting out the budget on a dead line.
+TEST_F(DeviceFailureTest, HungUpLineFailsWithoutWaiting) {
+    auto printerSim = std::make_unique<PrinterSimulator>("--serial", folder / "com3");
+    ASSERT_TRUE(printerSim->Started());
+    PortChannel channel(*spooler);
+    channel.Detect("Serial printer");
+    ASSERT_TRUE(channel.OpenSerial());
+    printerSim.reset(); // the printer goes away with its end of the line
+    int waits = 0;
+    channel.whileWaiting = [&] { ++waits; };
+    EXPECT_FALSE(channel.Write("\x1B\x69\x61\x01", 4));
+    EXPECT_EQ(waits, 0);
+}
+
+// A printer device whose reader went away fails the write instead of ending the program
+// with SIGPIPE.
+TEST_F(DeviceFailureTest, DeviceWithoutReaderFailsTheWriteOnly) {
+    auto printerSim = std::make_unique<PrinterSimulator>("--usb", folder / "usb001");
+    ASSERT_TRUE(printerSim->Started());
+    const platform::DeviceHandle device = platform::OpenOutputDevice(folder / "usb001");
+    ASSERT_NE(device, platform::kNoDevice);
+    printerSim.reset();
+    EXPECT_EQ(platform::WriteDevice(device, "abcd", 4, 100), -1);
+    platform::CloseDevice(device);
+}
+
+} // namespace
+} // namespace qlx
