@@ -24,6 +24,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using qlx::testing::ScratchFolder;
+using qlx::testing::WriteText;
 
 // Bytes per second that reached the printer, or a negative value when the send failed.
 double Measure(const ScratchFolder& folder, long lineRate, std::size_t total) {
