@@ -127,8 +127,11 @@ bool ReplaceAtomically(const std::string& path, mode_t mode, Fill fill,
     }
     if (!MayReplace(path)) {
         struct stat st {};
-        const bool isFolder = stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-        Explain(reason, isFolder ? "a folder of that name is in the way" : "the file is read-only");
+        if (stat(path.c_str(), &st) != 0)
+            ExplainErrno(reason, errno);
+        else
+            Explain(reason, S_ISDIR(st.st_mode) ? "a folder of that name is in the way"
+                                                : "the file is read-only");
         return false;
     }
     const std::string folder = FolderOf(path);
