@@ -1,7 +1,10 @@
 #include "cli/LabelMediaCommand.h"
 
 #include "app/PrinterModel.h"
+#include "cli/ExportCommand.h"
+#include "cli/ImportCommand.h"
 #include "cli/PaperListing.h"
+#include "cli/SavePrinterFileCommand.h"
 #include "cli/SourceLint.h"
 #include "papers/MdtSource.h"
 #include "papers/PaperList.h"
@@ -22,6 +25,10 @@ constexpr const char* kUsage =
     "  list --printer NAME [--inch|--mm]   the papers the media manager lists for a printer\n"
     "  lint FILE...                        check source files section by section\n"
     "  normalize FILE                      rewrite a user source file as the program writes it\n"
+    "  export --printer NAME DIR [--yes]   back up your papers: source, table, printer file\n"
+    "  import --printer NAME FILE [--yes]  replace your papers with a file's and install them\n"
+    "  save-printer-file --printer NAME --paper PAPER OUT.bin\n"
+    "                                      one paper as a ready-to-send printer command file\n"
     "\n"
     "Run 'labelmedia COMMAND --help' for a command's options.\n";
 
@@ -105,6 +112,15 @@ int LabelMediaCommand::Run(const std::vector<std::string>& args, std::ostream& o
     }
     if (command == "normalize") {
         return Normalize(rest, out, err);
+    }
+    if (command == "export") {
+        return ExportCommand::Run(rest, out, err);
+    }
+    if (command == "import") {
+        return ImportCommand::Run(rest, out, err);
+    }
+    if (command == "save-printer-file") {
+        return SavePrinterFileCommand::Run(rest, out, err);
     }
     err << "labelmedia: unknown command '" << command << "'\n" << kUsage;
     return kFailed;

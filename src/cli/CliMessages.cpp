@@ -1,0 +1,62 @@
+#include "cli/CliMessages.h"
+
+#include <map>
+#include <ostream>
+
+namespace qlx {
+
+std::string CliStrings::String(int id) const {
+    static const std::map<int, std::string> texts = {
+        {1004, "exported the user papers"},
+        {1005, "imported the papers"},
+        {1006, "they are installed into the printer driver"},
+        {1101, "the printer driver's files could not be found (the family's tools next to "
+               "labelmedia, or the model's preset file)"},
+        {1103, "export failed"},
+        {1104, "the papers could not be installed into the driver folder"},
+        {1105, "not a paper definition file of this printer model"},
+        {1109, "the list holds 100 papers; the papers after them are not listed"},
+        {1120, "%s could not be written: %s"},
+        {1121, "the driver's tools did not produce the table and the printer file; nothing "
+               "was copied"},
+        {1122, "%s could not be read"},
+        {1123, "%s has no OutputFileName in a [Version] section"},
+        {1124, "%s is for the table %s; this printer uses %s"},
+        {1126, "%s"},
+        {1127, "%s"},
+        {1128, "the driver's tools did not produce a printer file for the paper"},
+        {1129, "the printer file is too large for a command file"},
+        {2200, "saved the printer command file"},
+        {2210, "the printer command file could not be saved"},
+    };
+    const auto it = texts.find(id);
+    return it == texts.end() ? std::string() : it->second;
+}
+
+CliMessageSink::CliMessageSink(std::string command, std::ostream& out, std::ostream& err,
+                               bool answer)
+    : prefix_("labelmedia " + std::move(command) + ": "), out_(out), err_(err), answer_(answer) {}
+
+bool CliMessageSink::Show(MessageIcon icon, const std::string& text) {
+    if (icon == MessageIcon::Question) {
+        return answer_;
+    }
+    std::string line;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t gap = text.find("\n\n", at);
+        const std::string part = text.substr(at, gap == std::string::npos ? gap : gap - at);
+        if (!part.empty()) {
+            line += (line.empty() ? "" : ": ") + part;
+        }
+        at = gap == std::string::npos ? text.size() : gap + 2;
+    }
+    if (icon == MessageIcon::Error) {
+        ++errors;
+        err_ << prefix_ << line << '\n';
+    } else {
+        out_ << prefix_ << line << '\n';
+    }
+    return false;
+}
+
+} // namespace qlx

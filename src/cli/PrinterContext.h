@@ -1,0 +1,33 @@
+#pragma once
+
+#include "mainwin/MediamgrModel.h"
+
+#include <string>
+
+namespace qlx {
+
+// Where a labelmedia command that works on a printer finds the driver family's tools, its
+// temporary folder and the spooler.
+struct CliEnvironment {
+    std::string programFolder; // the tools qlx5sRpc and qlx5sRcv, no trailing '/'
+    std::string tempFolder;    // private, ends with '/'
+    std::string printersFile;  // "" for the default spooler ($QLX_PRINTERS)
+
+    // The program's own folder, the private temporary folder and the default spooler.
+    static CliEnvironment Default();
+};
+
+// Turns `--printer NAME` into what the main window would get at start-up for that printer:
+// model code and profile from the queue's driver name, the driver folder from the spooler.
+class PrinterContext {
+public:
+    // False with `error` saying why (no spooler, no such queue, not a supported model).
+    static bool Resolve(const std::string& printerName, bool inch, const CliEnvironment& env,
+                        MainWindowSetup& setup, std::string& error);
+    // Resolve, then the window's start checks and loading into `model`. False with `error`
+    // set when the printer is unknown, or empty when the model has reported (string 1101).
+    static bool Open(MediamgrModel& model, const std::string& printerName, bool inch,
+                     const CliEnvironment& env, std::string& error);
+};
+
+} // namespace qlx
