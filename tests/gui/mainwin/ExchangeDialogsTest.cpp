@@ -5,6 +5,7 @@
 
 #include "common/ResourceLibrary.h"
 #include "mainwin/CMediamgrDlg.h"
+#include "mainwin/ExchangeCommands.h"
 #include "papers/MdtSource.h"
 
 #include "support/DemoDriverCopy.h"
@@ -101,6 +102,20 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
         QVERIFY(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                     .startsWith(home.path()));
+    }
+
+    void everyTextTheCommandsShowIsInTheLibrary() {
+        for (int id : {301, 302, 311, 1003, 1004, 1005, 1006, 1007, 1101, 1103, 1104, 1105, 2100,
+                       2110, 2200, 2210}) {
+            QVERIFY2(!Text(id).isEmpty(), qPrintable(QString::number(id)));
+        }
+        for (int id = ExchangeCommands::kStringFileNotWritten;
+             id <= ExchangeCommands::kStringPrinterFileTooLarge; ++id) {
+            QVERIFY2(!Text(id).isEmpty(), qPrintable(QString::number(id)));
+        }
+        // The file-dialog filters: a name, then the patterns in brackets.
+        QVERIFY(Text(311).contains(QStringLiteral("(*.txt)")));
+        QVERIFY(Text(2110).contains(QStringLiteral("(*.bin)")));
     }
 
     void exportChoosesAFolderAndAsksBeforeReplacing() {
