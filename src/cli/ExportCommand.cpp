@@ -1,6 +1,7 @@
 #include "cli/ExportCommand.h"
 
-#include "cli/CliMessages.h"
+#include "cli/CliMessageSink.h"
+#include "cli/CliMessageTexts.h"
 #include "cli/CommandOptions.h"
 #include "mainwin/ExchangeCommands.h"
 #include "platform/Files.h"
@@ -37,7 +38,7 @@ int ExportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
         return kExitUsage;
     }
     const std::string& folder = options.positional.front();
-    CliStrings strings;
+    CliMessageTexts strings;
     CliMessageSink sink("export", out, err, options.yes);
     auto model = std::make_unique<MediamgrModel>(strings, sink);
     if (!PrinterContext::Open(*model, *options.printer, false, env, error)) {

@@ -1,6 +1,7 @@
 #include "cli/ImportCommand.h"
 
-#include "cli/CliMessages.h"
+#include "cli/CliMessageSink.h"
+#include "cli/CliMessageTexts.h"
 #include "cli/CommandOptions.h"
 #include "mainwin/ExchangeCommands.h"
 
@@ -38,7 +39,7 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
         return kExitUsage;
     }
     const std::string& file = options.positional.front();
-    CliStrings strings;
+    CliMessageTexts strings;
     // The window's question (string 1007) is answered by --yes.
     CliMessageSink sink("import", out, err, options.yes);
     auto model = std::make_unique<MediamgrModel>(strings, sink);

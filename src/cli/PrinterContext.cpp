@@ -2,17 +2,9 @@
 
 #include "app/ModelProfile.h"
 #include "app/PrinterModel.h"
-#include "platform/Paths.h"
 #include "platform/Spooler.h"
 
 namespace qlx {
-
-CliEnvironment CliEnvironment::Default() {
-    CliEnvironment env;
-    platform::GetModuleDirectory(env.programFolder);
-    env.tempFolder = platform::PrivateTempFolder();
-    return env;
-}
 
 bool PrinterContext::Resolve(const std::string& printerName, bool inch, const CliEnvironment& env,
                              MainWindowSetup& setup, std::string& error) {

@@ -1,21 +1,11 @@
 #pragma once
 
+#include "cli/CliEnvironment.h"
 #include "mainwin/MediamgrModel.h"
 
 #include <string>
 
 namespace qlx {
-
-// Where a labelmedia command that works on a printer finds the driver family's tools, its
-// temporary folder and the spooler.
-struct CliEnvironment {
-    std::string programFolder; // the tools qlx5sRpc and qlx5sRcv, no trailing '/'
-    std::string tempFolder;    // private, ends with '/'
-    std::string printersFile;  // "" for the default spooler ($QLX_PRINTERS)
-
-    // The program's own folder, the private temporary folder and the default spooler.
-    static CliEnvironment Default();
-};
 
 // Turns `--printer NAME` into what the main window would get at start-up for that printer:
 // model code and profile from the queue's driver name, the driver folder from the spooler.

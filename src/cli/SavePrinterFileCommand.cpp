@@ -1,6 +1,7 @@
 #include "cli/SavePrinterFileCommand.h"
 
-#include "cli/CliMessages.h"
+#include "cli/CliMessageSink.h"
+#include "cli/CliMessageTexts.h"
 #include "cli/CommandOptions.h"
 #include "cli/PaperSelector.h"
 #include "mainwin/ExchangeCommands.h"
@@ -37,7 +38,7 @@ int SavePrinterFileCommand::Run(const std::vector<std::string>& args, std::ostre
         err << prefix << "give --printer NAME, --paper PAPER and one output file\n" << kHelp;
         return kExitUsage;
     }
-    CliStrings strings;
+    CliMessageTexts strings;
     CliMessageSink sink("save-printer-file", out, err, false);
     auto model = std::make_unique<MediamgrModel>(strings, sink);
     if (!PrinterContext::Open(*model, *options.printer, options.inch, env, error)) {

@@ -7,13 +7,6 @@
 
 namespace qlx {
 
-// The texts labelmedia shows for the messages of the window's commands it runs, in the
-// terse form of a command line ("" for the questions, which it answers itself).
-class CliStrings final : public StringSource {
-public:
-    std::string String(int id) const override;
-};
-
 // Prints what the core would show in a message box: errors on `err`, the rest on `out`,
 // each as one line "labelmedia COMMAND: text" (the paragraphs of a message joined by ": ").
 // Questions are not printed; they get `answer`.

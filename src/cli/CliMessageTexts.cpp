@@ -1,11 +1,10 @@
-#include "cli/CliMessages.h"
+#include "cli/CliMessageTexts.h"
 
 #include <map>
-#include <ostream>
 
 namespace qlx {
 
-std::string CliStrings::String(int id) const {
+std::string CliMessageTexts::String(int id) const {
     static const std::map<int, std::string> texts = {
         {1004, "exported the user papers"},
         {1005, "imported the papers"},
@@ -31,32 +30,6 @@ std::string CliStrings::String(int id) const {
     };
     const auto it = texts.find(id);
     return it == texts.end() ? std::string() : it->second;
-}
-
-CliMessageSink::CliMessageSink(std::string command, std::ostream& out, std::ostream& err,
-                               bool answer)
-    : prefix_("labelmedia " + std::move(command) + ": "), out_(out), err_(err), answer_(answer) {}
-
-bool CliMessageSink::Show(MessageIcon icon, const std::string& text) {
-    if (icon == MessageIcon::Question) {
-        return answer_;
-    }
-    std::string line;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t gap = text.find("\n\n", at);
-        const std::string part = text.substr(at, gap == std::string::npos ? gap : gap - at);
-        if (!part.empty()) {
-            line += (line.empty() ? "" : ": ") + part;
-        }
-        at = gap == std::string::npos ? text.size() : gap + 2;
-    }
-    if (icon == MessageIcon::Error) {
-        ++errors;
-        err_ << prefix_ << line << '\n';
-    } else {
-        out_ << prefix_ << line << '\n';
-    }
-    return false;
 }
 
 } // namespace qlx
