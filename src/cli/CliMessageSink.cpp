@@ -22,7 +22,6 @@ bool CliMessageSink::Show(MessageIcon icon, const std::string& text) {
         at = gap == std::string::npos ? text.size() : gap + 2;
     }
     if (icon == MessageIcon::Error) {
-        ++errors;
         err_ << prefix_ << line << '\n';
     } else {
         out_ << prefix_ << line << '\n';

@@ -14,7 +14,6 @@ class CliMessageSink final : public MessageSink {
 public:
     CliMessageSink(std::string command, std::ostream& out, std::ostream& err, bool answer);
     bool Show(MessageIcon icon, const std::string& text) override;
-    int errors = 0;
 
 private:
     std::string prefix_;

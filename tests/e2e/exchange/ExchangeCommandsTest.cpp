@@ -1,6 +1,8 @@
 // Export, import and Save printer file with the real driver tools over a copy of the demo
 // driver folder.
 
+#include "ByteOrder.h"
+#include "CompiledTable.h"
 #include "ExchangeFixture.h"
 #include "MdtLibraryFixture.h"
 #include "papers/PrinterCommandFile.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 
 namespace qlx::testing {
 namespace {
@@ -158,6 +161,12 @@ TEST_F(ExchangeTest, ImportReplacesEveryUserPaperAndInstallsThem) {
     uint32_t count = 0;
     ASSERT_TRUE(library.ReadAll("QLX530Ead.mdt", modelRecord, papers, count));
     EXPECT_EQ(count, static_cast<uint32_t>(presets + 2));
+    ASSERT_EQ(papers.size(), std::size_t(count) * kMdtPaperRecordSize);
+    const std::span<const uint8_t> records(papers);
+    for (int i = 0; i < 2; ++i) {
+        const std::size_t at = std::size_t(presets + i) * kMdtPaperRecordSize;
+        EXPECT_EQ(GetU16(records, at + paperrecord::kPaperSize), 513 + i) << "after the presets";
+    }
 }
 
 struct RefusedCase {
