@@ -7,6 +7,7 @@
 // target is missed (instructions 1.15x, memory 1.2x; cpu time 1.15x without valgrind).
 //
 //   bench_startup [runs]   (default 15 timed runs each, 3 under callgrind)
+//   bench_startup sandbox  (only prepares the sandbox and prints the command, for a profiler)
 
 #include "ChildRun.h"
 #include "papers/MdtSource.h"
@@ -40,7 +41,8 @@ std::vector<qlx::PaperDef> UserPapers(const std::vector<qlx::PaperDef>& presets,
 } // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const bool onlySandbox = argc > 1 && std::string(argv[1]) == "sandbox";
+    const int runs = argc > 1 && !onlySandbox ? std::max(1, std::atoi(argv[1])) : 15;
     const fs::path bin = fs::path(qlx::platform::ExecutablePath()).parent_path();
     const char* demoEnv = std::getenv("QLX_DEMO_DIR");
     const fs::path demo =
@@ -84,6 +86,13 @@ int main(int argc, char** argv) {
     };
     const std::vector<std::string> program = {(bin / "qlx5srct").string(), "Labels"};
     const std::vector<std::string> bare = {(bin / "bench_bare_dialog").string()};
+    if (onlySandbox) {
+        for (const std::string& variable : environment) {
+            std::printf("%s ", variable.c_str());
+        }
+        std::printf("%s %s\n", program[0].c_str(), program[1].c_str());
+        return 0;
+    }
 
     // One run of each first, so that both find the libraries in the page cache.
     if (!qlx::bench::RunChild(program, environment).ok ||

@@ -4,6 +4,7 @@
 #include <QBitmap>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -179,7 +180,11 @@ QIcon ResourceLibrary::Icon(int number) const {
     // is shown. The cache holds images, not pixmaps, so that it may outlive the application.
     auto it = icons_.find(number);
     if (it == icons_.end()) {
-        it = icons_.emplace(number, QImage(NumberedPath("icons", number, "png"))).first;
+        // The format is known: without this, the reader first asks every image format
+        // plugin whether it can read the file, loading each of them.
+        QImageReader reader(NumberedPath("icons", number, "png"), "png");
+        reader.setAutoDetectImageFormat(false);
+        it = icons_.emplace(number, reader.read()).first;
     }
     return it->second.isNull() ? QIcon() : QIcon(QPixmap::fromImage(it->second));
 }
