@@ -17,8 +17,11 @@ struct SystemCalls {
     std::function<ssize_t(int fd, const void* data, size_t size)> write;
     std::function<int(int fd)> fsync;
     std::function<int(int fd, struct stat* st)> fstat;
+    std::function<int(const char* path, struct stat* st)> stat;
     std::function<int(const char* path, struct stat* st)> lstat;
     std::function<int(int fd, mode_t mode)> fchmod;
+    std::function<int(const char* path, mode_t mode)> chmod;
+    std::function<int(const char* path, mode_t mode)> mkdir;
     std::function<int(const char* from, const char* to)> rename;
     std::function<int(const char* path)> unlink;
     // mkostemp: fills the XXXXXX of `pattern` and returns the open descriptor.

@@ -287,12 +287,12 @@ ScopedScratchWrites::~ScopedScratchWrites() {
 
 bool FileExists(const std::string& path) {
     struct stat st {};
-    return !path.empty() && stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return !path.empty() && Sys().stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool DirectoryExists(const std::string& path) {
     struct stat st {};
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !path.empty() && Sys().stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 Status ReadFileBytes(const std::string& path, std::string& bytes) {
@@ -451,7 +451,7 @@ std::optional<std::string> FindNameIgnoringCase(const std::string& folder,
         return std::nullopt;
     const std::string exact = Join(folder, name);
     struct stat st {};
-    if (lstat(exact.c_str(), &st) == 0)
+    if (Sys().lstat(exact.c_str(), &st) == 0)
         return exact;
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr)

@@ -20,8 +20,11 @@ SystemCalls MakePosix() {
     calls.write = [](int fd, const void* data, size_t size) { return ::write(fd, data, size); };
     calls.fsync = [](int fd) { return ::fsync(fd); };
     calls.fstat = [](int fd, struct stat* st) { return ::fstat(fd, st); };
+    calls.stat = [](const char* path, struct stat* st) { return ::stat(path, st); };
     calls.lstat = [](const char* path, struct stat* st) { return ::lstat(path, st); };
     calls.fchmod = [](int fd, mode_t mode) { return ::fchmod(fd, mode); };
+    calls.chmod = [](const char* path, mode_t mode) { return ::chmod(path, mode); };
+    calls.mkdir = [](const char* path, mode_t mode) { return ::mkdir(path, mode); };
     calls.rename = [](const char* from, const char* to) { return ::rename(from, to); };
     calls.unlink = [](const char* path) { return ::unlink(path); };
     calls.mkostemp = [](char* pattern, int flags) { return ::mkostemp(pattern, flags); };
@@ -61,8 +64,11 @@ ScopedSystemCalls::ScopedSystemCalls(SystemCalls replacement)
     FillGap(table_.write, base.write);
     FillGap(table_.fsync, base.fsync);
     FillGap(table_.fstat, base.fstat);
+    FillGap(table_.stat, base.stat);
     FillGap(table_.lstat, base.lstat);
     FillGap(table_.fchmod, base.fchmod);
+    FillGap(table_.chmod, base.chmod);
+    FillGap(table_.mkdir, base.mkdir);
     FillGap(table_.rename, base.rename);
     FillGap(table_.unlink, base.unlink);
     FillGap(table_.mkostemp, base.mkostemp);
