@@ -90,6 +90,24 @@ TEST_F(PublishInstallTest, AddFlushesOnlyTheThreeInstalledFilesAndTheirFolder) {
     EXPECT_EQ(ModeOf(Destination("pdt3412.bin")), 0644u);
 }
 
+// A link in the driver folder is replaced by the installed file; the file it pointed to,
+// read-only and outside the folder, is neither written nor made writable.
+TEST_F(PublishInstallTest, NeverFollowsALinkInTheDriverFolder) {
+    const std::string outside = root / "outside.txt";
+    WriteText(outside, "not ours");
+    fs::permissions(outside, fs::perms::owner_read);
+    fs::create_symlink(outside, Destination("qlx530eed.txt"));
+    for (PublishVariant variant : {PublishVariant::Add, PublishVariant::Export}) {
+        ASSERT_TRUE(PublishDefinitions(environment, variant, Writer("new"), destination).ok);
+        EXPECT_EQ(ReadText(outside), "not ours");
+        EXPECT_EQ(ModeOf(outside), 0400u);
+        EXPECT_FALSE(fs::is_symlink(Destination("qlx530eed.txt")));
+        EXPECT_EQ(ReadText(Destination("qlx530eed.txt")), "new");
+        fs::remove(Destination("qlx530eed.txt"));
+        fs::create_symlink(outside, Destination("qlx530eed.txt"));
+    }
+}
+
 struct InstallFault {
     const char* name;
     PublishVariant variant;
