@@ -397,6 +397,16 @@ TEST_F(InstallFilesTest, AFolderInATargetsPlaceFailsBeforeAnythingIsReplaced) {
     EXPECT_EQ(root.Names(driver), (Names{"a.txt", "c.bin"}));
 }
 
+// A replaced file keeps its mode: a private file does not become readable by others.
+TEST(WriteFileAtomicModeTest, KeepsTheModeOfTheFileItReplaces) {
+    TestFolder dir;
+    ASSERT_TRUE(WriteFileAtomic(dir / "private.txt", "old"));
+    ASSERT_EQ(chmod((dir / "private.txt").c_str(), 0600), 0);
+    ASSERT_TRUE(WriteFileAtomic(dir / "private.txt", "new"));
+    EXPECT_EQ(ModeOf(dir / "private.txt"), 0600u);
+    EXPECT_EQ(Read(dir / "private.txt"), "new");
+}
+
 TEST(ScratchWritesTest, SkipFlushesOnlyWhileInScope) {
     TestFolder dir;
     CallLog log;
