@@ -18,6 +18,8 @@ packages=(
   scdoc dpkg-dev desktop-file-utils man-db
   # the CUPS spooler, and a private cupsd with real backends in its tests
   libcups2-dev cups
+  # the start-up benchmark counts instructions
+  valgrind
 )
 missing=()
 for p in "${packages[@]}"; do

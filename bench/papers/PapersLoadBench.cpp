@@ -1,21 +1,38 @@
-// Prints the median times of reading the bytes of a preset and a user file, of loading them
-// into the paper list, and of writing the user file back, and the ratio of loading to the
-// plain read, the two measured taking turns. Exit status 1 when that ratio is 5 or more.
+// Loading a realistic full list: the model's 8 presets and a user file of 92 papers as the
+// program's writer writes it (about 100 KB), into a fresh paper list each time, as a user's
+// start does. The floor is one fstat and one read of the same bytes into a buffer of that
+// size. A second round loads the same papers with every key in lower case and the keys of
+// each section shuffled, which the reader also accepts. The runs alternate with the floor's.
+// Prints the medians, the ratios and the floor; exit status 1 when a ratio misses its
+// target (3x as written, 5x in lower case and shuffled).
+//
+//   bench_papers_load [runs]    (default 301)
+//   bench_papers_load profile   (only loads, many times, for a profiler)
+
 #include "app/Messages.h"
 #include "papers/MdtSource.h"
 #include "papers/PaperList.h"
-#include "papers/TextCodec.h"
-#include "platform/Files.h"
+#include "platform/Paths.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <random>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class NoStrings : public qlx::StringSource {
 public:
@@ -27,35 +44,52 @@ public:
     bool Show(qlx::MessageIcon, const std::string&) override { return false; }
 };
 
-qlx::PaperDef Paper(int index, bool preset) {
-    qlx::PaperDef paper;
-    const std::string name = (preset ? "Preset label " : "User label ") + std::to_string(index);
-    qlx::TextCodec::Store(*qlx::TextCodec::Utf8ToUtf16(name + " mm"), paper.szPaperName_mm);
-    qlx::TextCodec::Store(*qlx::TextCodec::Utf8ToUtf16(name + " in"), paper.szPaperName_inch);
-    qlx::TextCodec::Store(u"2.00\"", paper.szPaperWidthString_inch);
-    qlx::TextCodec::Store(u"1.25\"", paper.szPaperLengthString_inch);
-    paper.nType = index % 3 == 0 ? qlx::kTypeContinuous : qlx::kTypeDieCut;
-    paper.nPaperSize = static_cast<int16_t>(513 + index);
-    paper.nPaperWidth = static_cast<int16_t>(200 + index);
-    paper.nPaperLength = 300;
-    paper.nPaperWidthRes = 591;
-    paper.dwPaperAbility01 = 0x11;
-    const std::string sizes = "257,258,259";
-    std::copy(sizes.begin(), sizes.end(), paper.nCompatiblePaperSizes.begin());
-    for (std::string* text :
-         {&paper.byReserved001, &paper.nSensorID, &paper.byHeadDivide, &paper.nDieStartPlus,
-          &paper.nDieStartRevPlus, &paper.wDieStartFwdPlus, &paper.nAfterFeedPlus,
-          &paper.PresetBlkPos1_1, &paper.PresetBlkPos2_1, &paper.PresetBlkPos2_2,
-          &paper.PresetBlkPos3_1, &paper.PresetBlkPos3_2, &paper.PresetBlkPos3_3,
-          &paper.MediaAtrInfo}) {
-        text->assign(1, '0');
+// The floor: what reading the bytes costs at the least, one fstat and one read per file.
+size_t ReadPlainly(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0) {
+        std::abort();
     }
-    paper.byRollWidMm = "50";
-    paper.wPafMediaID = std::to_string(513 + index);
-    paper.szSizeMM = "50x30";
-    paper.szSizeIN = "2x1.25";
-    paper.reserved_12_ = "244,255,0,0,0,0,1,24,0,0,0,0";
-    return paper;
+    std::string buffer(static_cast<size_t>(st.st_size), '\0');
+    const ssize_t n = read(fd, buffer.data(), buffer.size());
+    close(fd);
+    return n < 0 ? 0 : static_cast<size_t>(n);
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The same file with every key in lower case and each section's keys in a shuffled order.
+std::string LowerCaseShuffled(const std::string& text) {
+    std::istringstream in(text);
+    std::string out;
+    std::vector<std::string> keys;
+    std::mt19937 random(5300);
+    const auto flush = [&] {
+        std::shuffle(keys.begin(), keys.end(), random);
+        for (const std::string& line : keys) {
+            out += line + "\n";
+        }
+        keys.clear();
+    };
+    for (std::string line; std::getline(in, line);) {
+        const size_t equals = line.find('=');
+        if (!line.empty() && line[0] != ';' && line[0] != '[' && equals != std::string::npos) {
+            std::transform(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(equals),
+                           line.begin(), [](unsigned char c) { return std::tolower(c); });
+            keys.push_back(line);
+            continue;
+        }
+        flush();
+        out += line + "\n";
+    }
+    flush();
+    return out;
 }
 
 double Median(std::vector<double> times) {
@@ -63,8 +97,7 @@ double Median(std::vector<double> times) {
     return times[times.size() / 2];
 }
 
-// The median time of each piece of work, the pieces taking turns run by run, so that a
-// machine that speeds up or slows down meanwhile weighs on all of them alike.
+// The median time of each piece of work, the pieces taking turns run by run.
 std::vector<double> MedianMicroseconds(int runs, const std::vector<std::function<void()>>& works) {
     std::vector<std::vector<double>> times(works.size());
     for (int i = 0; i < runs; ++i) {
@@ -83,77 +116,97 @@ std::vector<double> MedianMicroseconds(int runs, const std::vector<std::function
     return medians;
 }
 
-double MedianMicroseconds(int runs, const std::function<void()>& work) {
-    return MedianMicroseconds(runs, std::vector<std::function<void()>>{work})[0];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    // "profile": only load, many times, for a profiler to look at.
     const bool profile = argc > 1 && std::string(argv[1]) == "profile";
-    // Anything else is refused, so that a mistyped argument does not measure the wrong thing.
-    if (argc > 2 || (argc == 2 && !profile)) {
-        std::fprintf(stderr, "usage: bench_papers_load [profile]\n");
+    // "profile" or a number of runs (1 to 100000); anything else is refused, so that a
+    // mistyped argument does not measure the wrong thing.
+    int runs = profile ? 3001 : 301;
+    if (argc == 2 && !profile) {
+        const std::string text = argv[1];
+        const bool digits = !text.empty() && text.size() <= 6 &&
+                            text.find_first_not_of("0123456789") == std::string::npos;
+        runs = digits ? std::atoi(text.c_str()) : 0;
+    }
+    if (argc > 2 || runs < 1 || runs > 100000) {
+        std::fprintf(stderr, "usage: bench_papers_load [profile|RUNS]\n");
         return 2;
     }
-    const auto folder = std::filesystem::temp_directory_path() / "qlx_papers_bench";
-    std::filesystem::create_directories(folder);
+    const fs::path bin = fs::path(qlx::platform::ExecutablePath()).parent_path();
+    const char* demoEnv = std::getenv("QLX_DEMO_DIR");
+    const fs::path demo =
+        (demoEnv != nullptr ? fs::path(demoEnv) : bin.parent_path() / "demo") / "driver/3";
+
+    std::string pattern = (fs::temp_directory_path() / "qlx-papers-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        return 2;
+    }
+    const fs::path folder = pattern;
     const std::string presetPath = (folder / "qlx530ead.txt").string();
     const std::string userPath = (folder / "qlx530eed.txt").string();
+    const std::string presetShuffled = (folder / "shuffled-ad.txt").string();
+    const std::string userShuffled = (folder / "shuffled-ed.txt").string();
     const std::string outPath = (folder / "out.txt").string();
 
-    qlx::MdtHeader header;
-    header.FormatVersion = "1.00";
-    header.dmDeviceName = "LT-5300E";
-    header.modelSection = {{"bySeriesCode", "0x53"}, {"wResolutions", "300"}};
-    std::vector<qlx::PaperDef> presets;
-    std::vector<qlx::PaperDef> users;
-    for (int i = 0; i < 60; ++i) {
-        presets.push_back(Paper(i, true));
+    const qlx::SourceFile presets = qlx::LoadSourceFile((demo / "qlx530ead.txt").string(), true);
+    const qlx::SourceFile user = qlx::LoadSourceFile((demo / "qlx530eed.txt").string(), false);
+    std::vector<qlx::PaperDef> papers;
+    for (int i = 0; i < 92 && !presets.papers.empty(); ++i) {
+        qlx::PaperDef paper = presets.papers[static_cast<size_t>(i) % presets.papers.size()];
+        paper.bPreset = 0;
+        paper.nPaperSize = static_cast<int16_t>(513 + i);
+        paper.wPafMediaID = std::to_string(513 + i);
+        papers.push_back(paper);
     }
-    for (int i = 0; i < 40; ++i) {
-        users.push_back(Paper(i, false));
-    }
-    if (!qlx::WriteSourceFile(presetPath, header, presets) ||
-        !qlx::WriteSourceFile(userPath, header, users)) {
-        std::fprintf(stderr, "cannot write the bench files in %s\n", folder.string().c_str());
+    if (presets.papers.size() != 8 || !user.headerOk) {
+        std::fprintf(stderr, "demo driver folder not found at %s\n", demo.c_str());
+        fs::remove_all(folder);
         return 2;
     }
+    fs::copy_file(demo / "qlx530ead.txt", presetPath);
+    if (!qlx::WriteSourceFile(userPath, user.header, papers)) {
+        std::fprintf(stderr, "cannot write the bench files in %s\n", folder.c_str());
+        fs::remove_all(folder);
+        return 2;
+    }
+    std::ofstream(presetShuffled, std::ios::binary) << LowerCaseShuffled(ReadAll(presetPath));
+    std::ofstream(userShuffled, std::ios::binary) << LowerCaseShuffled(ReadAll(userPath));
 
-    const int kRuns = profile ? 3001 : 301;
-    std::size_t bytes = 0;
-    std::string presetBytes;
-    qlx::platform::ReadFileBytes(presetPath, presetBytes);
-    const double parse = MedianMicroseconds(kRuns, [&] {
-        const qlx::IniDocument document(presetBytes);
-        bytes += document.Sections().empty() ? 1 : 0;
-    });
-    auto list = std::make_unique<qlx::PaperList>();
     NoStrings strings;
     NoMessages sink;
-    const std::vector<double> floorAndLoad = MedianMicroseconds(
-        kRuns, {[&] {
-                    std::string a;
-                    std::string b;
-                    qlx::platform::ReadFileBytes(presetPath, a);
-                    qlx::platform::ReadFileBytes(userPath, b);
-                    bytes = a.size() + b.size();
-                },
-                [&] { list->Load(presetPath, userPath, false, strings, sink); }});
-    const double floor = floorAndLoad[0];
-    const double load = floorAndLoad[1];
-    list->header = header;
-    const double write =
-        MedianMicroseconds(51, [&] { list->WriteUserSource(outPath, list->count); });
+    int loaded[2] = {0, 0};
+    const auto load = [&](const std::string& presetFile, const std::string& userFile, int& count) {
+        // A fresh list each time, as a start of the program has.
+        auto list = std::make_unique<qlx::PaperList>();
+        list->Load(presetFile, userFile, false, strings, sink);
+        count = list->count;
+    };
+    size_t bytes = 0;
+    const std::vector<double> medians =
+        MedianMicroseconds(runs, {[&] { bytes = ReadPlainly(presetPath) + ReadPlainly(userPath); },
+                                  [&] { load(presetPath, userPath, loaded[0]); },
+                                  [&] { load(presetShuffled, userShuffled, loaded[1]); }});
+    auto list = std::make_unique<qlx::PaperList>();
+    list->Load(presetPath, userPath, false, strings, sink);
+    const double write = MedianMicroseconds(
+        std::min(runs, 51), {[&] { list->WriteUserSource(outPath, list->count); }})[0];
+    fs::remove_all(folder);
 
-    std::filesystem::remove_all(folder);
-    const double ratio = load / floor;
-    std::printf("papers loaded:            %d (%zu bytes in two files)\n", list->count, bytes);
-    std::printf("read bytes (floor):       %8.1f us\n", floor);
-    std::printf("load preset + user:       %8.1f us\n", load);
-    std::printf("  section index of presets: %6.1f us\n", parse);
-    std::printf("write user source:        %8.1f us\n", write);
-    std::printf("load / floor:             %8.2f (target below 5)\n", ratio);
-    return ratio < 5.0 ? 0 : 1;
+    const double floor = medians[0];
+    const double ratio = medians[1] / floor;
+    const double shuffledRatio = medians[2] / floor;
+    std::printf("full list: %d papers (8 presets + 92 user papers), %zu bytes in two files\n",
+                loaded[0], bytes);
+    std::printf("floor, one fstat + one read per file:  %8.1f us\n", floor);
+    std::printf("load as written:                       %8.1f us   ratio %.2f (target 3)\n",
+                medians[1], ratio);
+    std::printf("load, keys lower case and shuffled:    %8.1f us   ratio %.2f (target 5)\n",
+                medians[2], shuffledRatio);
+    std::printf("write the user source (flushed):       %8.1f us\n", write);
+    if (loaded[1] != loaded[0]) {
+        std::fprintf(stderr, "the shuffled files load %d papers, not %d\n", loaded[1], loaded[0]);
+        return 2;
+    }
+    return ratio <= 3.0 && shuffledRatio <= 5.0 ? 0 : 1;
 }

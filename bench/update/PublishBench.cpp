@@ -1,15 +1,16 @@
 // Times the Add variant of the driver update end to end with 100 user papers (source
-// written, compiler and converter run, three files installed) against its floor: starting
-// two trivial processes and copying three files of the same sizes. Prints both and their
-// ratio; exits 1 when the ratio is 2 or more.
+// written as the editor writes it, compiler and converter run, three files installed)
+// against two floors measured with plain system calls, not with the code under test:
+//   honest floor:     2 x (spawn /bin/true + a blocking wait) + 3 plain copies of the files;
+//   durability floor: the same, each copy flushed, plus one flush of the folder.
+// The three take turns run by run. Prints the medians, the ratios and the floors; exit
+// status 1 when a ratio misses its target (2x the honest floor, 1.3x the durability floor).
 //
 //   update_publish_bench [iterations]   (default 20; finds the tools beside itself and the
 //                                         demo tree in QLX_DEMO_DIR or ../demo)
 
 #include "papers/MdtSource.h"
-#include "platform/Files.h"
 #include "platform/Paths.h"
-#include "platform/Process.h"
 #include "update/PublishDefinitions.h"
 
 #include <algorithm>
@@ -17,10 +18,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <spawn.h>
 #include <string>
 #include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -42,6 +49,46 @@ std::vector<qlx::PaperDef> HundredPapers(const std::vector<qlx::PaperDef>& prese
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void SpawnTrueAndWait() {
+    char* args[] = {const_cast<char*>("/bin/true"), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, args[0], nullptr, nullptr, args, environ) != 0) {
+        std::abort();
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+}
+
+void PlainCopy(const std::string& from, const std::string& to, bool flush) {
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (in < 0 || out < 0) {
+        std::abort();
+    }
+    char buffer[65536];
+    for (ssize_t n; (n = read(in, buffer, sizeof buffer)) > 0;) {
+        if (write(out, buffer, static_cast<size_t>(n)) != n) {
+            std::abort();
+        }
+    }
+    if (flush) {
+        fsync(out);
+    }
+    close(in);
+    close(out);
+}
+
+void FlushFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fsync(fd);
+    close(fd);
 }
 
 } // namespace
@@ -71,62 +118,77 @@ int main(int argc, char** argv) {
     }
     const std::vector<qlx::PaperDef> papers = HundredPapers(presets.papers);
 
-    const fs::path work =
-        fs::temp_directory_path() /
-        ("qlx-publish-bench-" + std::to_string(Clock::now().time_since_epoch().count()));
+    std::string pattern = (fs::temp_directory_path() / "qlx-publish-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        return 2;
+    }
+    const fs::path work = pattern;
     const fs::path temp = work / "tmp";
     const fs::path destination = work / "driver";
-    const fs::path floorDestination = work / "floor";
-    fs::create_directories(temp);
-    fs::create_directories(destination);
-    fs::create_directories(floorDestination);
+    const fs::path honestDestination = work / "honest";
+    const fs::path durableDestination = work / "durable";
+    for (const fs::path& folder : {temp, destination, honestDestination, durableDestination}) {
+        fs::create_directories(folder);
+    }
 
     qlx::PublishEnvironment environment;
     environment.programFolder = binFolder.string();
     environment.tempFolder = temp.string() + "/";
     environment.modelCode = "qlx530e";
     environment.header = user.header;
+    // The GUI's guard pumps events there; an empty callback keeps the timed path the same.
+    environment.whileWaiting = [] {};
     const qlx::SourceWriter writer = [&](const std::string& path) {
         return qlx::WriteSourceFile(path, user.header, papers);
     };
 
-    std::vector<double> publish;
-    std::vector<double> floor;
     const std::string names[3] = {"qlx530eed.txt", "qlx530eed.mdt",
                                   qlx::PrinterFileName(user.header)};
+    const auto floor = [&](const fs::path& to, bool flush) {
+        SpawnTrueAndWait();
+        SpawnTrueAndWait();
+        for (const std::string& name : names) {
+            PlainCopy((destination / name).string(), (to / name).string(), flush);
+        }
+        if (flush) {
+            FlushFolder(to.string());
+        }
+    };
+    std::vector<double> publish;
+    std::vector<double> honest;
+    std::vector<double> durable;
     for (int i = 0; i < iterations; ++i) {
-        const auto start = Clock::now();
+        auto start = Clock::now();
         const bool ok = qlx::PublishDefinitions(environment, qlx::PublishVariant::Add, writer,
                                                 destination.string())
                             .ok;
-        publish.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        publish.push_back(MillisecondsSince(start));
         if (!ok) {
             std::fprintf(stderr, "publishing failed\n");
             fs::remove_all(work);
             return 2;
         }
-
-        const auto floorStart = Clock::now();
-        qlx::platform::RunProcess({"/bin/true"});
-        qlx::platform::RunProcess({"/bin/true"});
-        for (const std::string& name : names) {
-            qlx::platform::CopyFileAtomic((destination / name).string(),
-                                          (floorDestination / name).string());
-        }
-        floor.push_back(
-            std::chrono::duration<double, std::milli>(Clock::now() - floorStart).count());
+        start = Clock::now();
+        floor(honestDestination, false);
+        honest.push_back(MillisecondsSince(start));
+        start = Clock::now();
+        floor(durableDestination, true);
+        durable.push_back(MillisecondsSince(start));
     }
 
     const double publishMs = Median(publish);
-    const double floorMs = Median(floor);
-    const double ratio = publishMs / floorMs;
+    const double honestMs = Median(honest);
+    const double durableMs = Median(durable);
     std::printf("files: source %ju bytes, table %ju bytes, printer file %ju bytes\n",
                 static_cast<uintmax_t>(fs::file_size(destination / names[0])),
                 static_cast<uintmax_t>(fs::file_size(destination / names[1])),
                 static_cast<uintmax_t>(fs::file_size(destination / names[2])));
-    std::printf("Add, 100 papers, end to end: %.2f ms (median of %d)\n", publishMs, iterations);
-    std::printf("floor (two trivial processes, three copies): %.2f ms\n", floorMs);
-    std::printf("ratio: %.2f (target below 2)\n", ratio);
+    std::printf("Add, 100 papers, end to end:             %7.2f ms (median of %d)\n", publishMs,
+                iterations);
+    std::printf("honest floor (2 x spawn+wait, 3 copies): %7.2f ms   ratio %.2f (target 2)\n",
+                honestMs, publishMs / honestMs);
+    std::printf("durability floor (+ 3 + 1 flushes):      %7.2f ms   ratio %.2f (target 1.3)\n",
+                durableMs, publishMs / durableMs);
     fs::remove_all(work);
-    return ratio < 2.0 ? 0 : 1;
+    return publishMs / honestMs <= 2.0 && publishMs / durableMs <= 1.3 ? 0 : 1;
 }

@@ -1,37 +1,80 @@
 #pragma once
 
+#include "platform/Status.h"
+
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qlx::platform {
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 
-// Whole-file read; false when the file cannot be read.
-bool ReadFileBytes(const std::string& path, std::string& bytes);
+// Whole-file read: one fstat and one read into a buffer of the file's size (in chunks only
+// where the size is not known, as for a pipe). Fails when the file cannot be read.
+Status ReadFileBytes(const std::string& path, std::string& bytes);
 
 // Writes to a temporary name in the destination folder, flushes, and renames over `path`,
-// so readers see the old file or the new one, never a half-written one. Refuses (false) a
-// target that exists without write permission ("read-only"). The file gets mode 0644; on
-// any failure the target is left as it was and no temporary file remains.
-bool WriteFileAtomic(const std::string& path, const std::string& bytes);
+// so readers see the old file or the new one, never a half-written one. Refuses a target
+// that exists without write permission ("read-only"). The file keeps the mode of the file it
+// replaces (0644 for a new one); on any failure the target is left as it was and no
+// temporary file remains.
+Status WriteFileAtomic(const std::string& path, const std::string& bytes);
 
-// Copies `from` over `to` the same atomic way; false when `from` cannot be read, `to` is
+// Copies `from` over `to` the same atomic way; fails when `from` cannot be read, `to` is
 // read-only, or the folder cannot be written. The copy keeps the source's permission bits,
 // so a read-only source gives a read-only copy.
-bool CopyFileAtomic(const std::string& from, const std::string& to);
+Status CopyFileAtomic(const std::string& from, const std::string& to);
 
 // The same two, telling in `reason` why they failed ("read-only", or the system's words for
 // the error, e.g. "Permission denied"); `reason` is untouched on success.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string& reason);
 bool CopyFileAtomic(const std::string& from, const std::string& to, std::string& reason);
 
-// "Read-only" is a file without write permission for its owner.
-bool IsReadOnly(const std::string& path);
-bool SetReadOnly(const std::string& path, bool readOnly);
+// The reason a user's message gives for a failed write, copy or install: what stood in the way
+// in words ("the file is read-only", "the file to copy (`from`) cannot be read: ..."), else
+// the system's text for the error.
+std::string FailureReason(const Status& status, const std::string& from);
 
-bool DeleteFileIfExists(const std::string& path);
+// One file of an install: the bytes of `from` are to replace `to`.
+struct InstallCopy {
+    std::string from;
+    std::string to;
+};
+
+// What an install does with a target that exists without write permission.
+enum class ReadOnlyTargets {
+    Refuse,      // the install stops at that file; the ones before it stay installed
+    MakeWritable // replaced; the installed file has its owner's write bit set
+};
+
+// Installs several files as one unit, as far as a file system allows. Every copy is first
+// written to a temporary name beside its target and flushed; a failure there replaces
+// nothing and leaves no temporary file. Then the copies are renamed into place one after
+// another and each target folder is flushed once, so that after a crash every target holds
+// either its old or its new bytes. An installed file keeps the mode of the file it replaces
+// (0644 for a new one). A symbolic link in a target's place is replaced, never followed; a
+// folder there fails the install before anything is replaced.
+Status InstallFiles(const std::vector<InstallCopy>& copies, ReadOnlyTargets readOnlyTargets);
+
+// While one lives, this thread's WriteFileAtomic and CopyFileAtomic skip their flushes: for
+// scratch files in the private temporary folder, which are thrown away after the run and
+// gain nothing from surviving a crash.
+class ScopedScratchWrites {
+public:
+    ScopedScratchWrites();
+    ScopedScratchWrites(const ScopedScratchWrites&) = delete;
+    ScopedScratchWrites& operator=(const ScopedScratchWrites&) = delete;
+    ~ScopedScratchWrites();
+};
+
+// "Read-only" is a file without write permission for its owner. Neither follows a symbolic
+// link: a link is never read-only and SetReadOnly refuses one.
+bool IsReadOnly(const std::string& path);
+Status SetReadOnly(const std::string& path, bool readOnly);
+
+Status DeleteFileIfExists(const std::string& path);
 
 // The path (folder + "/" + entry) of the entry of `folder` whose name equals `name` without
 // regard to ASCII case, or nothing. An exact match wins; among several others the smallest

@@ -12,7 +12,7 @@ struct ProcessResult {
 };
 
 // Starts argv[0] with the argument vector (no shell, no quoting) and waits for it. While it
-// runs, `whileWaiting` is called every few milliseconds (the GUI repaints there and drops
+// runs, `whileWaiting` is called every 10 ms or so (the GUI repaints there and drops
 // input). A program that cannot be started ends the wait at once.
 ProcessResult RunProcess(const std::vector<std::string>& argv,
                          const std::function<void()>& whileWaiting = {});

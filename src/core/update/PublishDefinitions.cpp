@@ -5,6 +5,7 @@
 #include "update/CodeByte.h"
 
 #include <optional>
+#include <vector>
 
 namespace qlx {
 
@@ -102,6 +103,8 @@ PublishOutcome PublishDefinitions(const PublishEnvironment& environment, Publish
     platform::DeleteFileIfExists(temporaryPrinterFile);
 
     if (writeSource) {
+        // The temporary folder is thrown away after the run: its files need no flushing.
+        const platform::ScopedScratchWrites scratch;
         writeSource(temporarySource); // judged by the files that follow, not by its result
     }
     if (CopiesToDestination(variant)) {
@@ -151,19 +154,33 @@ PublishOutcome PublishDefinitions(const PublishEnvironment& environment, Publish
     if (!produced) {
         return outcome;
     }
-    const std::string copies[3][2] = {
+    // The three files are staged beside their targets and flushed, then renamed into place
+    // one after another: a failure while staging replaces nothing, so the installed source,
+    // table and printer file keep matching. A read-only target is replaced where the variant
+    // clears read-only, and otherwise stops the install at that file.
+    const std::vector<platform::InstallCopy> copies = {
         {temporarySource, JoinPath(destinationFolder, environment.modelCode + "ed.txt")},
         {temporaryTable, JoinPath(destinationFolder, environment.modelCode + "ed.mdt")},
         {temporaryPrinterFile, JoinPath(destinationFolder, printerFileName)},
     };
-    for (const auto& copy : copies) {
-        if (ClearsReadOnlyOnDestination(variant)) {
-            MakeWritableIfPresent(copy[1]);
+    const platform::Status installed = platform::InstallFiles(
+        copies, ClearsReadOnlyOnDestination(variant) ? platform::ReadOnlyTargets::MakeWritable
+                                                     : platform::ReadOnlyTargets::Refuse);
+    if (!installed) {
+        // The message names the file that failed: the one whose target or source the error
+        // is about.
+        const std::string& what = installed.error().what;
+        for (const platform::InstallCopy& copy : copies) {
+            const bool aboutTarget =
+                what.size() >= copy.to.size() &&
+                what.compare(what.size() - copy.to.size(), copy.to.size(), copy.to) == 0;
+            if (aboutTarget || what.find(copy.from) != std::string::npos) {
+                outcome.failedFile = copy.to;
+                outcome.failureReason = platform::FailureReason(installed, copy.from);
+                break;
+            }
         }
-        if (!platform::CopyFileAtomic(copy[0], copy[1], outcome.failureReason)) {
-            outcome.failedFile = copy[1];
-            return outcome; // copies made so far stay, as the caller's message says
-        }
+        return outcome; // copies renamed before the failure stay, as the caller's message says
     }
     outcome.ok = true;
     return outcome;

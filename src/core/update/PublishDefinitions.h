@@ -49,8 +49,12 @@ struct PublishOutcome {
 // Outputs of an earlier run are removed from the temporary folder first; a tool that is
 // missing, cannot start or produces nothing (and a series or model byte of 0, which cannot
 // be passed as an argument) fails the run before anything is copied, so the destination
-// stays as it was. The copies are atomic and stop at the first failure; only Delete, Import,
-// Replace and Add make a read-only destination file writable first.
+// stays as it was. The three copies are staged beside their targets and flushed before
+// any is renamed into place, so a failure while staging (a full disk, a folder that cannot
+// be written) replaces nothing. Delete, Import, Replace and Add replace a read-only
+// destination file (the new one gets its owner's write bit); Export stops at the first
+// read-only one, the files before it staying installed. Installed files keep the mode of
+// the files they replace (0644 for new ones), and nothing in the temporary folder is flushed.
 PublishOutcome PublishDefinitions(const PublishEnvironment& environment, PublishVariant variant,
                                   const SourceWriter& writeSource,
                                   const std::string& destinationFolder);

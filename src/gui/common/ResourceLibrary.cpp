@@ -1,9 +1,12 @@
 #include "common/ResourceLibrary.h"
 
+#include <QApplication>
 #include <QBitmap>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QResource>
 #include <QtUiTools/QUiLoader>
@@ -65,6 +68,22 @@ bool ReadMenu(int number, MenuDefinition& menu) {
     return true;
 }
 
+// QUiLoader's constructor loads every Designer plugin under the library paths, and one of
+// them pulls in Qt Quick, QML and the network stack: a fifth of the start-up's work. The
+// templates use standard widgets only, so the one loader of the run is made while the
+// library paths are empty and then keeps no plugin path. It lives as long as the application.
+QUiLoader& TemplateLoader() {
+    static QPointer<QUiLoader> loader;
+    if (loader.isNull()) {
+        const QStringList libraryPaths = QCoreApplication::libraryPaths();
+        QCoreApplication::setLibraryPaths({});
+        loader = new QUiLoader(QCoreApplication::instance());
+        QCoreApplication::setLibraryPaths(libraryPaths);
+        loader->clearPluginPaths();
+    }
+    return *loader;
+}
+
 } // namespace
 
 ResourceLibrary& ResourceLibrary::Mutable() {
@@ -83,6 +102,7 @@ bool ResourceLibrary::Open(const QString& rccPath) {
         library.registeredPath_.clear();
     }
     library.strings_.Clear();
+    library.icons_.clear();
     if (!LooksLikeResourceFile(rccPath) || !QResource::registerResource(rccPath)) {
         return false;
     }
@@ -112,8 +132,7 @@ bool ResourceLibrary::LoadDialogTemplate(int number, QDialog& dialog) const {
     if (!file.open(QIODevice::ReadOnly)) {
         return false;
     }
-    QUiLoader loader;
-    std::unique_ptr<QWidget> form(loader.load(&file, nullptr));
+    std::unique_ptr<QWidget> form(TemplateLoader().load(&file, nullptr));
     if (!form) {
         return false;
     }
@@ -157,8 +176,17 @@ QPixmap ResourceLibrary::Bitmap(int number) const {
 }
 
 QIcon ResourceLibrary::Icon(int number) const {
-    const QString path = NumberedPath("icons", number, "png");
-    return QFile::exists(path) ? QIcon(path) : QIcon();
+    // Decoded once, at the size it is stored in; the icon scales from that image wherever it
+    // is shown. The cache holds images, not pixmaps, so that it may outlive the application.
+    auto it = icons_.find(number);
+    if (it == icons_.end()) {
+        // The format is known: without this, the reader first asks every image format
+        // plugin whether it can read the file, loading each of them.
+        QImageReader reader(NumberedPath("icons", number, "png"), "png");
+        reader.setAutoDetectImageFormat(false);
+        it = icons_.emplace(number, reader.read()).first;
+    }
+    return it->second.isNull() ? QIcon() : QIcon(QPixmap::fromImage(it->second));
 }
 
 QString ResourceLibrary::MenuTitle(int number) const {

@@ -2,9 +2,11 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,7 @@ private:
 
     QString registeredPath_;
     StringTable strings_;
+    mutable std::map<int, QImage> icons_; // decoded icons by number; a null image: missing
 };
 
 // Control `number` of a dialog loaded from a template (findChild by "c<number>").

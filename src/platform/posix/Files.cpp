@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include "platform/SystemCalls.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -14,6 +16,23 @@ namespace qlx::platform {
 
 namespace {
 
+thread_local int scratchWrites = 0;
+
+// The failure of `operation` on `path`, with errno read before anything can change it.
+Status Fail(const char* operation, const std::string& path) {
+    const int code = errno;
+    return Status::Failure(code, std::string(operation) + " " + path);
+}
+
+Status FailWith(int code, const char* operation, const std::string& path) {
+    return Status::Failure(code, std::string(operation) + " " + path);
+}
+
+Status FailRename(const std::string& from, const std::string& to) {
+    const int code = errno;
+    return Status::Failure(code, "rename " + from + " -> " + to);
+}
+
 // Closes its descriptor on every path out of a function.
 class Fd {
 public:
@@ -22,41 +41,64 @@ public:
     Fd& operator=(const Fd&) = delete;
     ~Fd() {
         if (fd_ >= 0)
-            close(fd_);
+            Sys().close(fd_);
     }
     int get() const { return fd_; }
     // Closes now and reports whether the close succeeded (a late write error shows here).
     bool Close() {
         const int fd = fd_;
         fd_ = -1;
-        return fd < 0 || close(fd) == 0;
+        return fd < 0 || Sys().close(fd) == 0;
     }
 
 private:
     int fd_;
 };
 
+int OpenFile(const std::string& path, int flags) {
+    for (;;) {
+        const int fd = Sys().open(path.c_str(), flags | O_CLOEXEC, 0);
+        if (fd >= 0 || errno != EINTR)
+            return fd;
+    }
+}
+
 // read(), tried again when a signal interrupts it: the bytes read, 0 at the end, -1 on error.
 ssize_t ReadSome(int fd, char* buffer, size_t size) {
     for (;;) {
-        const ssize_t n = read(fd, buffer, size);
+        const ssize_t n = Sys().read(fd, buffer, size);
         if (n >= 0 || errno != EINTR)
             return n;
     }
 }
 
+// Writes everything, going on after a short write or an interrupting signal. A write that
+// reports 0 bytes without an error would loop for ever: taken as a full disk.
 bool WriteAll(int fd, const char* data, size_t size) {
     while (size > 0) {
-        const ssize_t n = write(fd, data, size);
+        const ssize_t n = Sys().write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = ENOSPC;
             return false;
         }
         data += n;
         size -= static_cast<size_t>(n);
     }
     return true;
+}
+
+bool Flush(int fd) {
+    for (;;) {
+        if (Sys().fsync(fd) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
 }
 
 std::string FolderOf(const std::string& path) {
@@ -97,166 +139,341 @@ bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-// A file that exists and is read-only may not be replaced; a folder in its place neither.
-bool MayReplace(const std::string& path) {
+// What stands at a target's place: nothing, a file that may be replaced (with its mode), or
+// something that may not (a folder, or a read-only file where those are refused). A symbolic
+// link is looked at, not followed: replacing it puts a file in the link's place.
+struct Target {
+    bool exists = false;
+    bool isLink = false;
+    bool isFolder = false;
+    bool readOnly = false;
+    mode_t mode = 0644;
+};
+
+Status LookAt(const std::string& path, Target& target) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0)
-        return errno == ENOENT;
-    return !S_ISDIR(st.st_mode) && (st.st_mode & S_IWUSR) != 0;
+    if (Sys().lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) {
+            target = Target{};
+            return {};
+        }
+        return Fail("stat", path);
+    }
+    target.exists = true;
+    target.isLink = S_ISLNK(st.st_mode);
+    target.isFolder = S_ISDIR(st.st_mode);
+    target.readOnly = !target.isLink && (st.st_mode & S_IWUSR) == 0;
+    target.mode = target.isLink ? 0644 : (st.st_mode & 07777);
+    return {};
 }
 
-// Why the last call failed, for the caller's message; errno is read right after the failure.
-void Explain(std::string* reason, const char* text) {
-    if (reason != nullptr)
-        *reason = text;
+// A fresh temporary file beside `path`, open for writing; removed again unless Keep().
+class TemporaryBeside {
+public:
+    explicit TemporaryBeside(const std::string& path) {
+        std::string hidden(1, '.');
+        hidden += NameOf(path);
+        hidden += ".tmpXXXXXX";
+        const std::string pattern = Join(FolderOf(path), hidden);
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        fd_ = Sys().mkostemp(name.data(), O_CLOEXEC);
+        if (fd_ >= 0)
+            path_ = name.data();
+        else
+            error_ = Fail("create a temporary file beside", path);
+    }
+    TemporaryBeside(const TemporaryBeside&) = delete;
+    TemporaryBeside& operator=(const TemporaryBeside&) = delete;
+    TemporaryBeside(TemporaryBeside&& other) noexcept
+        : fd_(other.fd_), path_(std::move(other.path_)), error_(std::move(other.error_)) {
+        other.fd_ = -1;
+        other.path_.clear();
+    }
+    ~TemporaryBeside() { Discard(); }
+
+    const Status& status() const { return error_; }
+    int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
+
+    // Flushes (unless scratch), gives the file `mode` and closes it.
+    Status Finish(mode_t mode, bool flush) {
+        if (flush && !Flush(fd_))
+            return Fail("flush", path_);
+        if (Sys().fchmod(fd_, mode) != 0)
+            return Fail("set the mode of", path_);
+        const int fd = fd_;
+        fd_ = -1;
+        if (Sys().close(fd) != 0)
+            return Fail("close", path_);
+        return {};
+    }
+    // The file was renamed into place: nothing left to remove.
+    void Keep() { path_.clear(); }
+    void Discard() {
+        if (fd_ >= 0)
+            Sys().close(fd_);
+        fd_ = -1;
+        if (!path_.empty())
+            Sys().unlink(path_.c_str());
+        path_.clear();
+    }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+    Status error_;
+};
+
+Status FlushFolder(const std::string& folder) {
+    Fd dir(OpenFile(folder, O_RDONLY | O_DIRECTORY));
+    if (dir.get() < 0 || !Flush(dir.get()))
+        return Fail("flush the folder", folder);
+    return {};
 }
 
-void ExplainErrno(std::string* reason, int error) {
-    if (reason != nullptr)
-        *reason = std::strerror(error);
+Status CopyBytes(int from, const std::string& fromPath, int to, const std::string& toPath) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ReadSome(from, buffer, sizeof buffer);
+        if (n < 0)
+            return Fail("read", fromPath);
+        if (n == 0)
+            return {};
+        if (!WriteAll(to, buffer, static_cast<size_t>(n)))
+            return Fail("write", toPath);
+    }
 }
 
 // Writes through `fill` into a fresh temporary file beside `path`, makes it durable, gives it
-// `mode` and renames it over `path`. The temporary file never outlives a failure.
+// `mode` (or, without one, the replaced file's mode) and renames it over `path`. The
+// temporary file never outlives a failure.
 template <typename Fill>
-bool ReplaceAtomically(const std::string& path, mode_t mode, Fill fill,
-                       std::string* reason = nullptr) {
-    if (path.empty() || path.back() == '/') {
-        Explain(reason, "not a file name");
-        return false;
-    }
-    if (!MayReplace(path)) {
-        struct stat st {};
-        if (stat(path.c_str(), &st) != 0)
-            ExplainErrno(reason, errno);
-        else
-            Explain(reason, S_ISDIR(st.st_mode) ? "a folder of that name is in the way"
-                                                : "the file is read-only");
-        return false;
-    }
-    const std::string folder = FolderOf(path);
-    std::string hidden(1, '.');
-    hidden += NameOf(path);
-    hidden += ".tmpXXXXXX";
-    const std::string pattern = Join(folder, hidden);
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    Fd fd(mkostemp(name.data(), O_CLOEXEC));
-    if (fd.get() < 0) {
-        ExplainErrno(reason, errno);
-        return false;
-    }
-    const std::string temp(name.data());
-    errno = 0;
-    const bool written = fill(fd.get()) && fsync(fd.get()) == 0 && fchmod(fd.get(), mode) == 0 &&
-                         fd.Close() && rename(temp.c_str(), path.c_str()) == 0;
-    if (!written) {
-        const int error = errno;
-        if (error != 0)
-            ExplainErrno(reason, error);
-        else
-            Explain(reason, "the data could not be written");
-        fd.Close();
-        unlink(temp.c_str());
-        return false;
-    }
+Status ReplaceAtomically(const std::string& path, std::optional<mode_t> mode, Fill fill) {
+    if (path.empty() || path.back() == '/')
+        return FailWith(EISDIR, "replace", path);
+    Target target;
+    if (Status looked = LookAt(path, target); !looked)
+        return looked;
+    if (target.isFolder)
+        return FailWith(EISDIR, "replace", path);
+    if (target.readOnly)
+        return FailWith(EACCES, "replace", path);
+    TemporaryBeside temp(path);
+    if (!temp.status())
+        return temp.status();
+    const bool durable = scratchWrites == 0;
+    if (Status filled = fill(temp.fd(), temp.path()); !filled)
+        return filled;
+    if (Status finished = temp.Finish(mode.value_or(target.mode), durable); !finished)
+        return finished;
+    if (Sys().rename(temp.path().c_str(), path.c_str()) != 0)
+        return FailRename(temp.path(), path);
+    temp.Keep();
     // Make the rename itself durable; the file is already in place either way.
-    Fd dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0)
-        fsync(dir.get());
-    return true;
+    if (durable)
+        FlushFolder(FolderOf(path));
+    return {};
 }
 
 } // namespace
 
+ScopedScratchWrites::ScopedScratchWrites() {
+    ++scratchWrites;
+}
+
+ScopedScratchWrites::~ScopedScratchWrites() {
+    --scratchWrites;
+}
+
 bool FileExists(const std::string& path) {
     struct stat st {};
-    return !path.empty() && stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return !path.empty() && Sys().stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool DirectoryExists(const std::string& path) {
     struct stat st {};
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !path.empty() && Sys().stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool ReadFileBytes(const std::string& path, std::string& bytes) {
-    Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+Status ReadFileBytes(const std::string& path, std::string& bytes) {
+    Fd fd(OpenFile(path, O_RDONLY));
     if (fd.get() < 0)
-        return false;
+        return Fail("open", path);
+    struct stat st {};
+    if (Sys().fstat(fd.get(), &st) != 0)
+        return Fail("stat", path);
     std::string content;
+    size_t have = 0;
+    if (S_ISREG(st.st_mode) && st.st_size > 0) {
+        // One read into a buffer one byte larger than the file: a full answer of exactly the
+        // size means the end was reached, without a second read to find it out. A file that
+        // grows meanwhile goes on in chunks below.
+        const size_t size = static_cast<size_t>(st.st_size);
+        content.resize(size + 1);
+        while (have <= size) {
+            const ssize_t n = ReadSome(fd.get(), content.data() + have, size + 1 - have);
+            if (n < 0)
+                return Fail("read", path);
+            if (n == 0) {
+                content.resize(have);
+                bytes = std::move(content);
+                return {};
+            }
+            have += static_cast<size_t>(n);
+            if (have == size)
+                break;
+        }
+        content.resize(have);
+        if (have == size) {
+            bytes = std::move(content);
+            return {};
+        }
+    }
+    // The size is unknown (a pipe, a file of the proc file system) or the file grew.
     char buffer[65536];
     for (;;) {
         const ssize_t n = ReadSome(fd.get(), buffer, sizeof buffer);
         if (n < 0)
-            return false;
+            return Fail("read", path);
         if (n == 0)
             break;
         content.append(buffer, static_cast<size_t>(n));
     }
     bytes = std::move(content);
-    return true;
+    return {};
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
-    std::string ignored;
-    return WriteFileAtomic(path, bytes, ignored);
+Status WriteFileAtomic(const std::string& path, const std::string& bytes) {
+    return ReplaceAtomically(path, std::nullopt, [&](int fd, const std::string& temp) {
+        return WriteAll(fd, bytes.data(), bytes.size()) ? Status() : Fail("write", temp);
+    });
+}
+
+Status CopyFileAtomic(const std::string& from, const std::string& to) {
+    Fd source(OpenFile(from, O_RDONLY));
+    if (source.get() < 0)
+        return Fail("open", from);
+    struct stat st {};
+    if (Sys().fstat(source.get(), &st) != 0)
+        return Fail("stat", from);
+    if (!S_ISREG(st.st_mode))
+        return FailWith(EINVAL, "copy", from);
+    // The copy keeps the source's permissions, a read-only source giving a read-only copy.
+    return ReplaceAtomically(to, mode_t(st.st_mode & 0777), [&](int fd, const std::string& temp) {
+        return CopyBytes(source.get(), from, fd, temp);
+    });
+}
+
+std::string FailureReason(const Status& status, const std::string& from) {
+    const PlatformError& error = status.error();
+    const auto is = [&](const char* operation, const std::string& path) {
+        return error.what == std::string(operation) + " " + path;
+    };
+    if (!from.empty() && (is("open", from) || is("stat", from)))
+        return "the file to copy (" + from + ") cannot be read: " + std::strerror(error.code);
+    if (!from.empty() && is("copy", from))
+        return "the file to copy (" + from + ") is not a plain file";
+    if (error.what.rfind("replace ", 0) == 0 && error.code == EACCES)
+        return "the file is read-only";
+    if (error.what.rfind("replace ", 0) == 0 && error.code == EISDIR)
+        return "a folder of that name is in the way";
+    return std::strerror(error.code);
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string& reason) {
-    return ReplaceAtomically(
-        path, 0644, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); }, &reason);
-}
-
-bool CopyFileAtomic(const std::string& from, const std::string& to) {
-    std::string ignored;
-    return CopyFileAtomic(from, to, ignored);
+    const Status status = WriteFileAtomic(path, bytes);
+    if (!status)
+        reason = FailureReason(status, {});
+    return status.ok();
 }
 
 bool CopyFileAtomic(const std::string& from, const std::string& to, std::string& reason) {
-    Fd source(open(from.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat st {};
-    if (source.get() < 0 || fstat(source.get(), &st) != 0) {
-        reason = "the file to copy (" + from + ") cannot be read: " + std::strerror(errno);
-        return false;
+    const Status status = CopyFileAtomic(from, to);
+    if (!status)
+        reason = FailureReason(status, from);
+    return status.ok();
+}
+
+Status InstallFiles(const std::vector<InstallCopy>& copies, ReadOnlyTargets readOnlyTargets) {
+    // Stage: every copy under a temporary name beside its target, flushed. Nothing at the
+    // targets changes yet, so any failure here leaves them all as they were.
+    std::vector<TemporaryBeside> staged;
+    std::vector<Target> targets(copies.size());
+    staged.reserve(copies.size());
+    for (size_t i = 0; i < copies.size(); ++i) {
+        const InstallCopy& copy = copies[i];
+        if (copy.to.empty() || copy.to.back() == '/')
+            return FailWith(EISDIR, "install", copy.to);
+        if (Status looked = LookAt(copy.to, targets[i]); !looked)
+            return looked;
+        if (targets[i].isFolder)
+            return FailWith(EISDIR, "install", copy.to);
+        Fd source(OpenFile(copy.from, O_RDONLY));
+        if (source.get() < 0)
+            return Fail("open", copy.from);
+        staged.emplace_back(copy.to);
+        TemporaryBeside& temp = staged.back();
+        if (!temp.status())
+            return temp.status();
+        mode_t mode = targets[i].mode;
+        if (readOnlyTargets == ReadOnlyTargets::MakeWritable)
+            mode |= S_IWUSR;
+        if (Status copied = CopyBytes(source.get(), copy.from, temp.fd(), temp.path()); !copied)
+            return copied;
+        if (Status finished = temp.Finish(mode, true); !finished)
+            return finished;
     }
-    if (!S_ISREG(st.st_mode)) {
-        reason = "the file to copy (" + from + ") is not a plain file";
-        return false;
+    // Rename into place one after another. A read-only target that is refused stops here,
+    // the files before it staying installed; the staged rest is removed.
+    std::vector<std::string> folders;
+    for (size_t i = 0; i < copies.size(); ++i) {
+        if (readOnlyTargets == ReadOnlyTargets::Refuse) {
+            Target now;
+            if (Status looked = LookAt(copies[i].to, now); !looked)
+                return looked;
+            if (now.readOnly)
+                return FailWith(EACCES, "replace", copies[i].to);
+        }
+        if (Sys().rename(staged[i].path().c_str(), copies[i].to.c_str()) != 0)
+            return FailRename(staged[i].path(), copies[i].to);
+        staged[i].Keep();
+        const std::string folder = FolderOf(copies[i].to);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
     }
-    // The copy keeps the source's permissions, a read-only source giving a read-only copy.
-    return ReplaceAtomically(
-        to, st.st_mode & 0777,
-        [&](int fd) {
-            char buffer[65536];
-            for (;;) {
-                const ssize_t n = ReadSome(source.get(), buffer, sizeof buffer);
-                if (n < 0)
-                    return false;
-                if (n == 0)
-                    return true;
-                if (!WriteAll(fd, buffer, static_cast<size_t>(n)))
-                    return false;
-            }
-        },
-        &reason);
+    for (const std::string& folder : folders) {
+        if (Status flushed = FlushFolder(folder); !flushed)
+            return flushed;
+    }
+    return {};
 }
 
 bool IsReadOnly(const std::string& path) {
     struct stat st {};
-    return stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+    return Sys().lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) &&
+           (st.st_mode & S_IWUSR) == 0;
 }
 
-bool SetReadOnly(const std::string& path, bool readOnly) {
+Status SetReadOnly(const std::string& path, bool readOnly) {
+    // Opened without following a link, so that the mode changed is the file's own.
+    Fd fd(OpenFile(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK));
+    if (fd.get() < 0)
+        return Fail("open", path);
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0)
-        return false;
+    if (Sys().fstat(fd.get(), &st) != 0)
+        return Fail("stat", path);
     const mode_t bits = st.st_mode & 07777;
     const mode_t mode = readOnly ? (bits & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (bits | S_IWUSR);
-    return mode == bits || chmod(path.c_str(), mode) == 0;
+    if (mode != bits && Sys().fchmod(fd.get(), mode) != 0)
+        return Fail("set the mode of", path);
+    return {};
 }
 
-bool DeleteFileIfExists(const std::string& path) {
-    return unlink(path.c_str()) == 0 || errno == ENOENT;
+Status DeleteFileIfExists(const std::string& path) {
+    if (Sys().unlink(path.c_str()) == 0 || errno == ENOENT)
+        return {};
+    return Fail("delete", path);
 }
 
 std::optional<std::string> FindNameIgnoringCase(const std::string& folder,
@@ -265,7 +482,7 @@ std::optional<std::string> FindNameIgnoringCase(const std::string& folder,
         return std::nullopt;
     const std::string exact = Join(folder, name);
     struct stat st {};
-    if (lstat(exact.c_str(), &st) == 0)
+    if (Sys().lstat(exact.c_str(), &st) == 0)
         return exact;
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr)

@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include "platform/SystemCalls.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <pwd.h>
@@ -13,7 +15,7 @@ namespace {
 
 bool IsDirectory(const std::string& path) {
     struct stat st {};
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !path.empty() && Sys().stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string WithoutTrailingSlashes(std::string path) {
@@ -26,17 +28,17 @@ std::string WithoutTrailingSlashes(std::string path) {
 // of ours that nobody else may enter: lstat, so that a planted symbolic link is not followed.
 bool EnsurePrivateFolder(const std::string& folder) {
     bool created = false;
-    if (mkdir(folder.c_str(), 0700) == 0)
+    if (Sys().mkdir(folder.c_str(), 0700) == 0)
         created = true;
     else if (errno != EEXIST)
         return false;
     struct stat st {};
-    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+    if (Sys().lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
         return false;
     // The umask may have taken bits from a folder we just made; one we did not make must
     // already be private.
     if (created && (st.st_mode & 07777) != 0700) {
-        if (chmod(folder.c_str(), 0700) != 0)
+        if (Sys().chmod(folder.c_str(), 0700) != 0)
             return false;
         st.st_mode = (st.st_mode & ~07777) | 0700;
     }

@@ -4,7 +4,9 @@
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,10 +61,41 @@ private:
     bool ok_ = false;
 };
 
-void SleepBriefly() {
-    timespec pause{0, 5 * 1000 * 1000};
-    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+// How often the wait callback runs while a tool works: often enough for a window to repaint
+// smoothly, and the end of the tool is noticed at once in between.
+constexpr int kCallbackIntervalMs = 10;
+
+// A descriptor that becomes readable when the child ends (-1 where the kernel has none).
+class ProcessDescriptor {
+public:
+    explicit ProcessDescriptor(pid_t pid)
+        : fd_(static_cast<int>(syscall(SYS_pidfd_open, pid, 0))) {}
+    ProcessDescriptor(const ProcessDescriptor&) = delete;
+    ProcessDescriptor& operator=(const ProcessDescriptor&) = delete;
+    ~ProcessDescriptor() {
+        if (fd_ >= 0)
+            close(fd_);
     }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Waits up to `ms` (-1: for ever) for the child to end; false when the time ran out.
+bool WaitForEnd(const ProcessDescriptor& descriptor, int ms) {
+    if (descriptor.get() < 0) {
+        // Without a process descriptor: a short sleep between looks.
+        if (ms >= 0) {
+            timespec pause{0, 1000 * 1000};
+            nanosleep(&pause, nullptr);
+            return false;
+        }
+        return true; // the blocking waitpid that follows does the waiting
+    }
+    pollfd entry{descriptor.get(), POLLIN, 0};
+    // An interrupted poll counts as "not yet": waitpid(WNOHANG) then tells.
+    return poll(&entry, 1, ms) > 0;
 }
 
 } // namespace
@@ -88,9 +121,14 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
         return result;
     result.started = true;
 
+    // The child is waited for on its process descriptor, so that its end is seen at once
+    // and the wait callback still runs at a steady pace meanwhile.
+    const ProcessDescriptor descriptor(pid);
+    const int timeout = whileWaiting ? kCallbackIntervalMs : -1;
     for (;;) {
         int status = 0;
-        const pid_t done = waitpid(pid, &status, WNOHANG);
+        const bool ended = WaitForEnd(descriptor, timeout);
+        const pid_t done = waitpid(pid, &status, ended ? 0 : WNOHANG);
         if (done == pid) {
             if (WIFEXITED(status))
                 result.exitCode = WEXITSTATUS(status);
@@ -101,9 +139,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
                 continue;
             return result; // the child was reaped elsewhere; nothing left to wait for
         }
-        if (whileWaiting)
+        if (done == 0 && whileWaiting)
             whileWaiting();
-        SleepBriefly();
     }
 }
 

@@ -234,7 +234,7 @@ TEST_F(ExchangeTest, AFailedImportShowsWhatTheDriverFolderHolds) {
     Open();
     const std::string chosen = root / "chosen.txt";
     ASSERT_TRUE(WriteSourceFile(chosen, demo.header, SomeUserPapers("New", 1)));
-    // A folder in the table's place: the source is copied, the table cannot be.
+    // A folder in the table's place: the install fails while staging, so nothing is replaced.
     fs::remove(demo.Driver("qlx530eed.mdt"));
     fs::create_directory(demo.Driver("qlx530eed.mdt"));
     messages.answers = {true};
@@ -243,7 +243,7 @@ TEST_F(ExchangeTest, AFailedImportShowsWhatTheDriverFolderHolds) {
     EXPECT_EQ(outcome.failedFile, demo.Driver("qlx530eed.mdt"));
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_TRUE(StartsWith(messages.shown[1].text, "#1104\n\n#1120 " + outcome.failedFile));
-    EXPECT_EQ(UserNames(), std::vector<std::string>{"New 0"}) << "the installed source";
+    EXPECT_EQ(UserNames(), (std::vector<std::string>{"Old 0", "Old 1"})) << "the installed source";
 }
 
 TEST_F(ExchangeTest, AnImportWhoseToolsProduceNothingKeepsTheInstalledPapers) {

@@ -54,6 +54,33 @@ private Q_SLOTS:
         QCOMPARE(menu[2].command, 1453);
     }
 
+    // The templates use standard widgets only: loading one must not load the Designer
+    // plugins installed on the machine (one of them pulls in Qt Quick and the network).
+    void loadsTemplatesWithoutDesignerPlugins() {
+        QVERIFY(ResourceLibrary::Open(ShippedLibrary()));
+        for (int round = 0; round < 2; ++round) {
+            QDialog dialog;
+            QVERIFY(ResourceLibrary::Instance().LoadDialogTemplate(102, dialog));
+        }
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(mapped.contains("libQt6Widgets"));
+        QVERIFY2(!mapped.contains("/designer/"), "a Designer plugin was loaded");
+        QVERIFY2(!mapped.contains("libQt6Quick"), "Qt Quick was loaded");
+    }
+
+    // Icons are decoded once and kept; opening another library forgets them.
+    void iconsComeFromTheLibraryOpenNow() {
+        QVERIFY(ResourceLibrary::Open(ShippedLibrary()));
+        const QIcon first = ResourceLibrary::Instance().Icon(128);
+        const QIcon second = ResourceLibrary::Instance().Icon(128);
+        QVERIFY(!first.isNull());
+        QCOMPARE(first.pixmap(32, 32).toImage(), second.pixmap(32, 32).toImage());
+        QVERIFY(ResourceLibrary::Open(QLX_TEST_LIBRARY));
+        QVERIFY(ResourceLibrary::Instance().Icon(128).isNull());
+    }
+
     void refusesMissingAndDamagedFiles_data() {
         QTest::addColumn<QByteArray>("content");
         QFile shipped(ShippedLibrary());
