@@ -22,19 +22,6 @@ namespace {
 
 constexpr int kTemplate = 129;
 
-PaperEditorSetup SetupFrom(const PaperEditorRequest& request) {
-    PaperEditorSetup setup;
-    setup.mode = request.mode == PaperEditorMode::Edit ? 1 : 0;
-    setup.settings.bInch = request.bInch != 0;
-    setup.settings.decimalSeparator = request.decimalSeparator;
-    setup.settings.profile = request.profile;
-    setup.selectedIndex = request.nSelected;
-    setup.bOkAtStart = request.bOkAtStart != 0;
-    setup.bListFull = request.bFull != 0;
-    setup.driverFolder = request.driverFolder;
-    return setup;
-}
-
 // Each value box with its arrows.
 constexpr std::pair<int, int> kValueEdits[] = {{pc::kWidth, pc::kWidthSpin},
                                                {pc::kLength, pc::kLengthSpin},
@@ -53,7 +40,7 @@ CNewLabelDlg::CNewLabelDlg(PaperEditorRequest& request, QWidget* parent, Publish
       messages_(this) {
     const ResourceLibrary& resources = ResourceLibrary::Instance();
     resources.LoadDialogTemplate(kTemplate, *this);
-    model_ = std::make_unique<PaperEditorModel>(request_.work, SetupFrom(request_), resources);
+    model_ = std::make_unique<PaperEditorModel>(request_.work, PaperEditorSetupFor(request_), resources);
     setWindowTitle(QString::fromStdString(model_->Title()));
 
     if (auto* kind = Control<QComboBox>(*this, pc::kKind)) {
