@@ -298,7 +298,7 @@ PaperEditorModel::EditOutcome PaperEditorModel::TextEdited(int id, std::string_v
     return out;
 }
 
-bool PaperEditorModel::Step(int arrow, bool up) {
+bool PaperEditorModel::Step(int arrow, bool up, int steps) {
     const ValueControl* v = FindSpin(arrow);
     if (v == nullptr) {
         return false;
@@ -310,7 +310,7 @@ bool PaperEditorModel::Step(int arrow, bool up) {
     const EditorSettings& s = setup_.settings;
     const std::string before = Text(v->value);
     Text(v->value) = SpinStep(Text(v->value), up, up ? v->upBoundMm : v->downBoundMm, s.bInch,
-                              s.decimalSeparator);
+                              s.decimalSeparator, steps);
     controls_[v->echo].text = Echo(Text(v->value));
     if (v->value == pc::kTopMargin && KindFromSelection(kindSelection_) == kTypeContinuous) {
         CopyTopToBottom();
@@ -318,12 +318,12 @@ bool PaperEditorModel::Step(int arrow, bool up) {
     return v->value == pc::kMarkOffset && NeedsRepaint(before, Text(v->value), s.decimalSeparator);
 }
 
-bool PaperEditorModel::StepUp(int arrow) {
-    return Step(arrow, true);
+bool PaperEditorModel::StepUp(int arrow, int steps) {
+    return Step(arrow, true, steps);
 }
 
-bool PaperEditorModel::StepDown(int arrow) {
-    return Step(arrow, false);
+bool PaperEditorModel::StepDown(int arrow, int steps) {
+    return Step(arrow, false, steps);
 }
 
 PaperDef& PaperEditorModel::PrepareAdvanced() {

@@ -91,9 +91,10 @@ public:
     EditOutcome TextEdited(int id, std::string_view newText, TextSelection selection);
     // The user chose another paper kind. Returns true: the dialog repaints.
     bool KindChanged(int selection);
-    // A press on spin arrow `arrow`. Returns true when the dialog must repaint.
-    bool StepUp(int arrow);
-    bool StepDown(int arrow);
+    // A press on spin arrow `arrow`, `steps` steps at once for a held arrow. Returns true
+    // when the dialog must repaint.
+    bool StepUp(int arrow, int steps = 1);
+    bool StepDown(int arrow, int steps = 1);
 
     // Before the advanced settings dialog opens: the record takes the chosen kind.
     PaperDef& PrepareAdvanced();
@@ -128,7 +129,7 @@ private:
     void SetValue(int id, std::string text);
     void ApplyKind();
     void CopyTopToBottom();
-    bool Step(int arrow, bool up);
+    bool Step(int arrow, bool up, int steps);
     bool MarkOffsetNegative() const;
     std::string LengthRangeText() const;
     std::string ShowMm(float mm) const;

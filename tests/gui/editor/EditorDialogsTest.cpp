@@ -133,9 +133,16 @@ private Q_SLOTS:
         QTest::newRow("second separator")
             << pc::kLeftMargin << pc::kLeftEcho << false << '.' << "1..2"
             << "1.2";
+        // Typed as the user means it: the other convention's separator is the separator.
         QTest::newRow("point under a comma locale")
-            << pc::kRightMargin << pc::kRightEcho << false << ',' << "1.2"
-            << "12";
+            << pc::kRightMargin << pc::kRightEcho << false << ',' << "29.5"
+            << "29,5";
+        QTest::newRow("comma under a point locale")
+            << pc::kWidth << pc::kWidthEcho << false << '.' << "29,5"
+            << "29.5";
+        QTest::newRow("point in inches under a comma locale")
+            << pc::kLeftMargin << pc::kLeftEcho << true << ',' << "0.12"
+            << "0,12";
         QTest::newRow("comma locale") << pc::kRightMargin << pc::kRightEcho << false << ',' << "1,2"
                                       << "1,2";
         QTest::newRow("letters and signs")
@@ -407,6 +414,60 @@ private Q_SLOTS:
         QCOMPARE(messages.shown[1].text, ResourceLibrary::Instance().Text(1102));
         QVERIFY(d.isVisible());
         QCOMPARE(d.result(), 0);
+    }
+
+    // Keyboard only: Alt+letter reaches each field and presses Add as New; a failed check
+    // leaves the focus in the wrong field with its text selected, so typing replaces it.
+    void keyboardPathsAndFocusAfterAFailedCheck() {
+        MessageRecorder messages;
+        EditorBench bench(2, PaperEditorMode::New);
+        int publications = 0;
+        const PublishFunction publish = [&](const PublishEnvironment&, PublishVariant,
+                                            const SourceWriter&, const std::string&) {
+            ++publications;
+            return PublishOutcome{true, ""};
+        };
+        CNewLabelDlg d(*bench.request, nullptr, publish);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QTest::keyClick(&d, Qt::Key_N, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), Edit(d, pc::kName));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "Keyboard label");
+        QTest::keyClick(&d, Qt::Key_W, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), Edit(d, pc::kWidth));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "9");
+
+        // A mnemonic clicks its button after a short animation.
+        QTest::keyClick(&d, Qt::Key_D, Qt::AltModifier); // Add as New
+        QTRY_COMPARE(messages.shown.size(), size_t(1));
+        QVERIFY(messages.shown[0].text.contains(ResourceLibrary::Instance().Text(1201)));
+        QCOMPARE(publications, 0);
+        QCOMPARE(QApplication::focusWidget(), Edit(d, pc::kWidth));
+        QCOMPARE(Edit(d, pc::kWidth)->selectedText(), QStringLiteral("9"));
+
+        // A right margin that is too small names the right margin alone.
+        QTest::keyClicks(QApplication::focusWidget(), "60");
+        QTest::keyClick(&d, Qt::Key_R, Qt::AltModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "0.5");
+        QTest::keyClick(&d, Qt::Key_E, Qt::AltModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "3");
+        QTest::keyClick(&d, Qt::Key_D, Qt::AltModifier);
+        QTRY_COMPARE(messages.shown.size(), size_t(2));
+        QVERIFY(messages.shown[1].text.contains(ResourceLibrary::Instance().Text(1212)));
+        QVERIFY(!messages.shown[1].text.contains(ResourceLibrary::Instance().Text(1213)));
+        QCOMPARE(QApplication::focusWidget(), Edit(d, pc::kRightMargin));
+        QCOMPARE(Edit(d, pc::kRightMargin)->selectedText(), QStringLiteral("0.5"));
+
+        // Typing replaces the selected text; Enter then presses Add as New.
+        QTest::keyClicks(QApplication::focusWidget(), "3");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(messages.shown.size(), size_t(2));
+        QCOMPARE(publications, 1);
+        QCOMPARE(d.result(), 1);
     }
 
     // While the tools run the editor stays painted and deaf: keys are dropped, and the

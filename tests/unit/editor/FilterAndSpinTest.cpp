@@ -1,4 +1,5 @@
 #include "editor/FilterDecimalInput.h"
+#include "editor/SpinAcceleration.h"
 #include "editor/SpinStep.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,39 @@ INSTANTIATE_TEST_SUITE_P(
         SpinCase{"advanced 150.0 up", "150.0", true, 150.0, false, '.', "150.0"},
         SpinCase{"advanced inch bound", "5.90", true, 150.0, true, '.', "5.91"},
         SpinCase{"advanced inch bound kept", "5.91", true, 150.0, true, '.', "5.91"}));
+
+} // namespace
+} // namespace qlx
+
+namespace qlx {
+namespace {
+
+// A held arrow speeds up: one step for the press and the first ten repeats, then five, then
+// ten per repeat; a new press starts slow again. 11.9 to 63.0 mm takes well under a hundred
+// repeats instead of 511.
+TEST(SpinAccelerationTest, AHeldArrowSpeedsUpAndANewPressStartsSlow) {
+    SpinAcceleration acceleration;
+    EXPECT_EQ(acceleration.Press(), 1);
+    std::string width = "11.9";
+    int repeats = 0;
+    while (width != "63.0" && repeats < 1000) {
+        const int steps = acceleration.Repeat();
+        if (repeats < 10) {
+            EXPECT_EQ(steps, 1);
+        } else if (repeats < 20) {
+            EXPECT_EQ(steps, 5);
+        } else {
+            EXPECT_EQ(steps, 10);
+        }
+        width = SpinStep(width, true, 63.0, false, '.', steps);
+        ++repeats;
+    }
+    EXPECT_EQ(width, "63.0") << "the bound still holds";
+    EXPECT_LT(repeats, 80);
+    EXPECT_EQ(acceleration.Press(), 1);
+    EXPECT_EQ(acceleration.Repeat(), 1);
+    EXPECT_EQ(SpinStep("1,00", false, 0.0, true, ',', 10), "0,90");
+}
 
 } // namespace
 } // namespace qlx
