@@ -6,6 +6,7 @@
 #include "editor/CNewLabelDlg.h"
 #include "editor/EditorControls.h"
 #include "mainwin/CMediamgrDlg.h"
+#include "mainwin/MediamgrModel.h"
 #include "papers/MdtSource.h"
 #include "papers/ReservedNumbers.h"
 #include "update/PublishDefinitions.h"
@@ -586,6 +587,64 @@ private Q_SLOTS:
 
     // The whole way on a copy of the demo driver folder with the real tools: New, a die-cut
     // label 62 x 29 mm with a 3 mm gap, OK; then Edit, a longer label, Overwrite.
+    // A new user's first minutes, in the real dialog: on every model, from every preset, in
+    // both units and with both kinds of separator, New, a typed name and Enter add the paper
+    // without a single message.
+    void everyPresetIsATemplateForNew() {
+        const std::string folder = qEnvironmentVariable("QLX_DEMO_DIR").toStdString() + "/driver/3";
+        const PublishFunction publish = [](const PublishEnvironment&, PublishVariant,
+                                           const SourceWriter&, const std::string&) {
+            return PublishOutcome{true, ""};
+        };
+        struct TypingEditor final : PaperEditor {
+            PublishFunction publish;
+            int Run(PaperEditorRequest& request) override {
+                CNewLabelDlg d(request, nullptr, publish);
+                d.show();
+                Retype(d, pc::kName, QStringLiteral("My first label"));
+                QTest::keyClick(Edit(d, pc::kName), Qt::Key_Return);
+                return d.result();
+            }
+        } editor;
+        editor.publish = publish;
+        MessageRecorder messages;
+        MessageBoxService sink; // recorded by `messages`
+        for (const char* model : {"qlx410a", "qlx520e", "qlx520ew", "qlx530e", "qlx530ew"}) {
+            for (const int inch : {0, 1}) {
+                for (const char separator : {'.', ','}) {
+                    MediamgrModel window(ResourceLibrary::Instance(), sink);
+                    MainWindowSetup setup;
+                    setup.modelCode = model;
+                    setup.profile = ModelProfileFor(model);
+                    setup.bInch = inch;
+                    setup.decimalSeparator = separator;
+                    setup.driverFolder = folder;
+                    window.Configure(setup);
+                    QVERIFY(window.Papers().Load(folder + "/" + model + "ad.txt",
+                                                 folder + "/" + model + "ed.txt", inch != 0,
+                                                 ResourceLibrary::Instance(), sink));
+                    const int presets = window.Papers().count;
+                    QVERIFY(presets >= 8);
+                    for (int i = 0; i < presets; ++i) {
+                        window.ShowSelectedPaper(i);
+                        const int added = window.RunEditor(editor, PaperEditorMode::New);
+                        const QString where = QStringLiteral("%1 %2 %3 preset %4")
+                                                  .arg(model)
+                                                  .arg(inch)
+                                                  .arg(separator)
+                                                  .arg(i);
+                        QVERIFY2(messages.shown.empty(),
+                                 qPrintable(where + ": " +
+                                            (messages.shown.empty() ? QString()
+                                                                    : messages.shown[0].text)));
+                        QVERIFY2(added == presets, qPrintable(where));
+                        window.Papers().Remove(added); // the next preset starts afresh
+                    }
+                }
+            }
+        }
+    }
+
     void newAndOverwriteOnTheDemoPrinter() {
         QTemporaryDir dir;
         const QString folder = testing::CopyDemoDriverFolder(dir.path());
