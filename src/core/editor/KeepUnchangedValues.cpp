@@ -2,6 +2,8 @@
 
 #include "papers/ReservedNumbers.h"
 
+#include <cstdlib>
+
 namespace qlx {
 
 namespace {
@@ -48,7 +50,10 @@ void KeepUnchangedValues(const PaperDef& opened, const PaperTexts& openedTexts,
         paper.szSizeMM = opened.szSizeMM;
         paper.szSizeIN = opened.szSizeIN;
     }
-    if (paper.nPaperSize == opened.nPaperSize) {
+    // The stored spelling of the number ("0x201" or "513") stays while it names the same
+    // paper.
+    if (paper.nPaperSize == opened.nPaperSize &&
+        std::strtol(opened.wPafMediaID.c_str(), nullptr, 0) == opened.nPaperSize) {
         paper.wPafMediaID = opened.wPafMediaID;
     }
     if (sameKind) {

@@ -2,6 +2,7 @@
 
 #include "app/FormatMessage.h"
 #include "app/Units.h"
+#include "editor/ControlsToPaper.h"
 #include "papers/MdtSource.h"
 #include "papers/ReservedNumbers.h"
 #include "papers/TextCodec.h"
@@ -256,6 +257,11 @@ void MediamgrModel::PrepareNewPaper() {
     if (const auto size = LowestFreePaperSize()) {
         work.nPaperSize = *size;
     }
+    // The texts that repeat the name and the number belong to the new paper, not to the one
+    // it starts from: the editor keeps what the user does not change.
+    work.wPafMediaID = std::to_string(work.nPaperSize);
+    work.szSizeMM = Utf8Prefix(strings_.String(kStringDefaultName), 15);
+    work.szSizeIN.assign(1, ' ');
 }
 
 PublishEnvironment MediamgrModel::Environment() const {

@@ -168,6 +168,10 @@ TEST_F(MediamgrModelTest, NewPaperTakesTheLowestFreeSizeAndTheDefaultName) {
     EXPECT_EQ(Name(list.work), "New label");
     EXPECT_EQ(TextCodec::ToUtf8(list.work.szPaperName_inch).value(), "New label");
     EXPECT_EQ(list.work.nPaperWidth, 560); // the rest comes from the paper selected last
+    // The texts that repeat the number and the name are the new paper's own.
+    EXPECT_EQ(list.work.wPafMediaID, "515");
+    EXPECT_EQ(list.work.szSizeMM, "New label");
+    EXPECT_EQ(list.work.szSizeIN, " ");
 }
 
 TEST_F(MediamgrModelTest, NewPaperKeepsItsSizeWhenAllNumbersAreTaken) {

@@ -81,6 +81,9 @@ TEST(PresetTemplateTest, EveryPresetSavesUnchangedAsANewPaper) {
                     ADD_FAILURE() << where << ": not added";
                     continue;
                 }
+                const PaperDef& added = window.Papers().slots[static_cast<size_t>(select)];
+                EXPECT_EQ(added.wPafMediaID, std::to_string(added.nPaperSize)) << where;
+                EXPECT_EQ(added.szSizeMM, "Template " + std::to_string(i)) << where;
                 if (mode.inch) {
                     continue;
                 }
