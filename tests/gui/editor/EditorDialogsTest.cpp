@@ -301,6 +301,21 @@ private Q_SLOTS:
         QTest::qWait(lengthUp->autoRepeatInterval() * 3);
         QCOMPARE(Text(d, pc::kLength), released);
 
+        // A long hold speeds up: the button repeats its press while down (after a release
+        // that leaves it down); ten single steps, then five steps per repeat.
+        Retype(d, pc::kLength, "10.0");
+        lengthUp->setDown(true);
+        Q_EMIT lengthUp->pressed();
+        for (int repeat = 0; repeat < 12; ++repeat) {
+            Q_EMIT lengthUp->released();
+            Q_EMIT lengthUp->pressed();
+        }
+        QCOMPARE(Text(d, pc::kLength), QString("12.1")); // 1 + 10 + 2 * 5 steps
+        lengthUp->setDown(false);
+        Q_EMIT lengthUp->released();
+        Q_EMIT lengthUp->pressed(); // a new press starts slow again
+        QCOMPARE(Text(d, pc::kLength), QString("12.2"));
+
         Retype(d, pc::kLength, "6.1");
         QTest::mouseClick(Arrow(d, pc::kLengthSpin, false), Qt::LeftButton);
         QTest::mouseClick(Arrow(d, pc::kLengthSpin, false), Qt::LeftButton);
