@@ -781,6 +781,31 @@ private Q_SLOTS:
         QCOMPARE(installed.papers.back().nType, int16_t(kTypeBlackMark));
         QCOMPARE(ParseReservedNumbers(installed.papers.back().reserved_12_)[6], 2);
         QCOMPARE(ListedNames(main).last(), QString("Black mark 50x30"));
+
+        // Both papers were made in millimetres; opened in inches and overwritten without a
+        // change, the installed source stays byte for byte as it was.
+        main.Model().SetInch(1);
+        main.RefreshPaperList();
+        const auto read = [&source] {
+            QFile file(source);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        for (const int row : {before, before + 1}) {
+            main.SelectEntry(row);
+            const QByteArray bytes = read();
+            QVERIFY(!bytes.isEmpty());
+            ran = false;
+            WhenModal([&](QWidget* w) {
+                ran = true;
+                auto* d = qobject_cast<CNewLabelDlg*>(w);
+                QVERIFY(d != nullptr);
+                Click(*d, pc::kOverwrite);
+            });
+            Click(main, 1002);
+            QVERIFY(ran);
+            QVERIFY(messages.shown.empty());
+            QCOMPARE(read(), bytes);
+        }
     }
 };
 
