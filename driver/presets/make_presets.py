@@ -20,15 +20,19 @@ def dots(tenths, R):  # tenths of mm -> dots
 def inch(tenths):
     return "%.2f" % (tenths / 254.0 + 1e-9)
 # name, kind, width mm10, length mm10, gap mm10, left/right margin mm10, top/bottom mm10, mark w/o mm10, energy
+# Every preset is a template that New starts from, so each must pass the editor's checks
+# unchanged on every model and in both units: continuous tape and black-mark tape need 3 mm
+# (0.12 inch) at top and bottom, and a 62 mm paper exceeds the printable width of every model,
+# so each side takes 3.1 mm (0.12 inch, half the excess over 2.20 inches).
 papers = [
-  ("62mm Continuous", 74, 620, 0, 0, 15, 0, 0, 0, 3),
-  ("50mm Continuous", 74, 500, 0, 0, 15, 0, 0, 0, 3),
-  ("29mm Continuous", 74, 290, 0, 0, 10, 0, 0, 0, 3),
-  ("62 x 29mm Labels", 75, 620, 290, 30, 15, 10, 0, 0, 4),
+  ("62mm Continuous", 74, 620, 0, 0, 31, 30, 0, 0, 3),
+  ("50mm Continuous", 74, 500, 0, 0, 15, 30, 0, 0, 3),
+  ("29mm Continuous", 74, 290, 0, 0, 10, 30, 0, 0, 3),
+  ("62 x 29mm Labels", 75, 620, 290, 30, 31, 10, 0, 0, 4),
   ("50 x 30mm Labels", 75, 500, 300, 30, 15, 10, 0, 0, 4),
   ("40 x 20mm Labels", 75, 400, 200, 20, 10, 10, 0, 0, 4),
   ("25 x 25mm Labels", 75, 250, 250, 20, 10, 10, 0, 0, 4),
-  ("58 x 40mm Black Mark", 76, 580, 400, 0, 15, 10, 50, 0, 5),
+  ("58 x 40mm Black Mark", 76, 580, 400, 0, 15, 30, 50, 0, 5),
 ]
 CRLF = "\r\n"
 def header(code, dev, dpi, head, ser, mod, outname):
@@ -59,10 +63,10 @@ for code, dev, dpi, head, ser, mod in models:
         pinl = max((head - min(pins_n, head)) // 2, 0)
         pinr = head - pinl - iwres
         if kind == 74:
-            lres = ilres = 0; il = 0; Lx = 0; top = 0; bottom = 0
+            lres = ilres = 0; il = 0; Lx = 0; top = dots(tb, dpi); bottom = top
         else:
             Lx = Ln; il = Ln - 2 * tb
-            lres = dots(Ln, dpi); ilres = dots(il, dpi); top = dots(tb, dpi); bottom = top
+            lres = dots(Ln, dpi); top = dots(tb, dpi); bottom = top; ilres = lres - top - bottom
         pitch = 0
         if kind == 75:
             pitch = lres + dots(gap, dpi)

@@ -146,7 +146,7 @@ inline std::vector<PaperRuleCase> PaperRuleCases() {
                               t.rightMargin = "1.6";
                               t.leftMargin = "1.5";
                           },
-                          "S1108:S1212 , S1213\n( 1.6mm - 58.2mm )"},
+                          "S1108:S1213\n( 1.6mm - 58.2mm )"},
             PaperRuleCase{"side margins leave under 0.2 mm", false,
                           [](PaperTexts& t) {
                               t.leftMargin = "25.0";
@@ -160,13 +160,13 @@ inline std::vector<PaperRuleCase> PaperRuleCases() {
                               Continuous(t);
                               t.topMargin = "2.9";
                           },
-                          "S1108:S1214 / S1215\n( 3.0mm - 127.0mm )"},
+                          "S1108:S1214\n( 3.0mm - 127.0mm )"},
             PaperRuleCase{"black mark bottom margin below 3 mm", false,
                           [](PaperTexts& t) {
                               BlackMark(t);
                               t.bottomMargin = "2.9";
                           },
-                          "S1108:S1214 / S1215\n( 3.0mm - 29.8mm )"},
+                          "S1108:S1215\n( 3.0mm - 29.8mm )"},
             PaperRuleCase{"continuous allows 127 mm whatever the length", false,
                           [](PaperTexts& t) {
                               Continuous(t);

@@ -17,6 +17,35 @@ int ChooseUnit(const std::vector<std::string>& args, bool localeIsMetric) {
     return localeIsMetric ? 0 : 1;
 }
 
+namespace {
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// A printer whose name differs from `name` only in the case of ASCII letters.
+std::string SimilarPrinterName(const platform::Spooler& spooler, const std::string& name) {
+    std::vector<platform::PrinterInfo> printers;
+    if (!spooler.EnumPrinters(printers)) {
+        return {};
+    }
+    for (const platform::PrinterInfo& printer : printers) {
+        if (printer.name.size() != name.size()) {
+            continue;
+        }
+        bool same = true;
+        for (size_t i = 0; i < name.size() && same; ++i) {
+            same = LowerAscii(printer.name[i]) == LowerAscii(name[i]);
+        }
+        if (same) {
+            return printer.name;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 bool StartupDecision::Make(const std::vector<std::string>& args, const platform::Spooler& spooler,
                            bool localeIsMetric, StartupDecision& decision) {
     if (args.empty()) {
@@ -24,8 +53,12 @@ bool StartupDecision::Make(const std::vector<std::string>& args, const platform:
     }
     decision = StartupDecision();
     std::string driverName;
+    decision.queueName = args[0];
     if (FindPrinterDriver(spooler, args[0], driverName)) {
         decision.printerName = args[0];
+        decision.driverName = driverName;
+    } else {
+        decision.similarQueueName = SimilarPrinterName(spooler, args[0]);
     }
     decision.modelCode = ModelCodeForDriver(driverName);
     decision.bInch = ChooseUnit(args, localeIsMetric);

@@ -15,6 +15,11 @@ struct StartupDecision {
     int bInch = 0;           // 1 inches, 0 millimetres
     ModelProfile profile;    // the 203-dpi set when modelCode is ""
     std::string mutexName;   // "mutex_" + modelCode
+    std::string queueName;   // the first argument as given
+    std::string driverName;  // the spooler's driver of that printer ("" when not found)
+    // A printer whose name equals the first argument but for letter case ("" when none), so
+    // that the user can be told the name to type.
+    std::string similarQueueName;
 
     // Decides from the arguments (printer name, then an optional unit switch), the spooler
     // and the locale. False when there is no argument at all.

@@ -3,6 +3,7 @@
 #include "app/Units.h"
 #include "editor/NameText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qlx {
@@ -35,9 +36,32 @@ FilterOutcome Refuse(std::string_view oldText, TextSelection selection, bool mov
 
 } // namespace
 
-FilterOutcome FilterDecimalInput(std::string_view oldText, std::string_view newText,
+char OtherDecimalSeparator(char decimalSeparator) {
+    if (decimalSeparator == ',') {
+        return '.';
+    }
+    if (decimalSeparator == '.') {
+        return ',';
+    }
+    return '\0';
+}
+
+std::string TakeOtherSeparator(std::string_view text, char decimalSeparator) {
+    const char other = OtherDecimalSeparator(decimalSeparator);
+    std::string taken(text);
+    if (other != '\0') {
+        std::replace(taken.begin(), taken.end(), other, decimalSeparator);
+    }
+    return taken;
+}
+
+FilterOutcome FilterDecimalInput(std::string_view oldText, std::string_view typedText,
                                  TextSelection selection, char decimalSeparator,
                                  const DecimalInputRules& rules) {
+    // A point typed or pasted in a comma locale (or a comma in a point locale) means the
+    // decimal separator: dropping it would turn 29.5 into 295 without a word.
+    const std::string taken = TakeOtherSeparator(typedText, decimalSeparator);
+    const std::string_view newText = taken;
     if (CodePoints(newText) > rules.maxLength) {
         return Refuse(oldText, selection, true);
     }

@@ -26,8 +26,15 @@ struct FilterOutcome {
     TextSelection selection;
 };
 
+// The separator a user of the other convention types: '.' in a comma locale, ',' in a point
+// locale ('\0' for any other separator).
+char OtherDecimalSeparator(char decimalSeparator);
+// `text` with every OtherDecimalSeparator replaced by `decimalSeparator`.
+std::string TakeOtherSeparator(std::string_view text, char decimalSeparator);
+
 // Filters the change of a numeric edit box from `oldText` to `newText`; `selection` is the
-// caret after the change. Characters are counted as code points.
+// caret after the change. Characters are counted as code points. The other convention's
+// separator is taken as the user's own, so the accepted text holds only the user's one.
 FilterOutcome FilterDecimalInput(std::string_view oldText, std::string_view newText,
                                  TextSelection selection, char decimalSeparator,
                                  const DecimalInputRules& rules);

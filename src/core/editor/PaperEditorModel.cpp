@@ -4,6 +4,7 @@
 #include "editor/ControlsToPaper.h"
 #include "editor/EditorControls.h"
 #include "editor/FilterDecimalInput.h"
+#include "editor/KeepUnchangedValues.h"
 #include "editor/NameText.h"
 #include "editor/SpinStep.h"
 #include "editor/ValidatePaper.h"
@@ -24,6 +25,19 @@ constexpr int16_t kFirstUserPaperSize = 513;
 constexpr int16_t kLastUserPaperSize = 612;
 
 } // namespace
+
+PaperEditorSetup PaperEditorSetupFor(const PaperEditorRequest& request) {
+    PaperEditorSetup setup;
+    setup.mode = request.mode == PaperEditorMode::Edit ? kModeEdit : 0;
+    setup.settings.bInch = request.bInch != 0;
+    setup.settings.decimalSeparator = request.decimalSeparator;
+    setup.settings.profile = request.profile;
+    setup.selectedIndex = request.nSelected;
+    setup.bOkAtStart = request.bOkAtStart != 0;
+    setup.bListFull = request.bFull != 0;
+    setup.driverFolder = request.driverFolder;
+    return setup;
+}
 
 PaperEditorModel::PaperEditorModel(PaperDef& paper, PaperEditorSetup setup,
                                    const StringSource& strings)
@@ -108,6 +122,9 @@ PaperEditorModel::PaperEditorModel(PaperDef& paper, PaperEditorSetup setup,
     // OK starts as the caller says and is cleared for a full list; filling the name counts
     // as a change of the name, which enables OK unless the list is full.
     controls_[pc::kOk].enabled = !setup_.bListFull;
+
+    opened_ = paper_;
+    openedTexts_ = Texts();
 }
 
 const ControlState& PaperEditorModel::Control(int id) const {
@@ -281,7 +298,7 @@ PaperEditorModel::EditOutcome PaperEditorModel::TextEdited(int id, std::string_v
     return out;
 }
 
-bool PaperEditorModel::Step(int arrow, bool up) {
+bool PaperEditorModel::Step(int arrow, bool up, int steps) {
     const ValueControl* v = FindSpin(arrow);
     if (v == nullptr) {
         return false;
@@ -293,7 +310,7 @@ bool PaperEditorModel::Step(int arrow, bool up) {
     const EditorSettings& s = setup_.settings;
     const std::string before = Text(v->value);
     Text(v->value) = SpinStep(Text(v->value), up, up ? v->upBoundMm : v->downBoundMm, s.bInch,
-                              s.decimalSeparator);
+                              s.decimalSeparator, steps);
     controls_[v->echo].text = Echo(Text(v->value));
     if (v->value == pc::kTopMargin && KindFromSelection(kindSelection_) == kTypeContinuous) {
         CopyTopToBottom();
@@ -301,12 +318,12 @@ bool PaperEditorModel::Step(int arrow, bool up) {
     return v->value == pc::kMarkOffset && NeedsRepaint(before, Text(v->value), s.decimalSeparator);
 }
 
-bool PaperEditorModel::StepUp(int arrow) {
-    return Step(arrow, true);
+bool PaperEditorModel::StepUp(int arrow, int steps) {
+    return Step(arrow, true, steps);
 }
 
-bool PaperEditorModel::StepDown(int arrow) {
-    return Step(arrow, false);
+bool PaperEditorModel::StepDown(int arrow, int steps) {
+    return Step(arrow, false, steps);
 }
 
 PaperDef& PaperEditorModel::PrepareAdvanced() {
@@ -326,14 +343,21 @@ int16_t PaperEditorModel::FirstFreePaperSize(const PaperList& stored, int16_t cu
     return current;
 }
 
-std::optional<std::string> PaperEditorModel::ConvertAndValidate(const PaperList& stored) {
+void PaperEditorModel::Convert(const PaperList& stored) {
     const PaperTexts texts = Texts();
     bBlackMark_ = false;
     bBlackMark_ = ControlsToPaper(texts, setup_.settings, paper_);
+    KeepUnchangedValues(opened_, openedTexts_, texts, bBlackMark_, paper_);
     const int count = std::clamp(stored.count, 0, PaperList::kCapacity);
-    return ValidatePaper(texts, paper_, bBlackMark_, setup_.settings,
-                         std::span<const PaperDef>(stored.slots.data(), count),
-                         setup_.mode == kModeEdit, strings_);
+    TakeKindValuesFromPreset(opened_, bBlackMark_,
+                             std::span<const PaperDef>(stored.slots.data(), count), paper_);
+}
+
+std::optional<PaperCheckFailure> PaperEditorModel::Validate(const PaperList& stored) {
+    const int count = std::clamp(stored.count, 0, PaperList::kCapacity);
+    return CheckPaper(Texts(), paper_, bBlackMark_, setup_.settings,
+                      std::span<const PaperDef>(stored.slots.data(), count),
+                      setup_.mode == kModeEdit, strings_);
 }
 
 SaveOutcome PaperEditorModel::Publish(const PaperList& stored,
@@ -371,20 +395,16 @@ SaveOutcome PaperEditorModel::AddAsNew(const PaperList& stored,
         }
     };
     // The conversion runs first: it writes wPafMediaID from the id the paper has now.
-    const PaperTexts texts = Texts();
-    bBlackMark_ = false;
-    bBlackMark_ = ControlsToPaper(texts, setup_.settings, paper_);
+    Convert(stored);
     if (edit) {
         // A copy of an edited paper becomes a new paper with an id of its own.
         paper_.nPaperSize = FirstFreePaperSize(stored, paper_.nPaperSize);
         paper_.wPafMediaID = std::to_string(paper_.nPaperSize);
     }
     const int count = std::clamp(stored.count, 0, PaperList::kCapacity);
-    if (auto message =
-            ValidatePaper(texts, paper_, bBlackMark_, setup_.settings,
-                          std::span<const PaperDef>(stored.slots.data(), count), edit, strings_)) {
+    if (auto failure = Validate(stored)) {
         restoreId();
-        return SaveOutcome{0, std::move(message)};
+        return SaveOutcome{0, std::move(failure->message), failure->control};
     }
     if (count >= PaperList::kCapacity) {
         // OK is disabled for a full list; a hundred papers leave no slot to add to.
@@ -408,8 +428,9 @@ SaveOutcome PaperEditorModel::Overwrite(const PaperList& stored,
     if (setup_.mode != kModeEdit) {
         return SaveOutcome{};
     }
-    if (auto message = ConvertAndValidate(stored)) {
-        return SaveOutcome{0, std::move(message)};
+    Convert(stored);
+    if (auto failure = Validate(stored)) {
+        return SaveOutcome{0, std::move(failure->message), failure->control};
     }
     const int count = std::clamp(stored.count, 0, PaperList::kCapacity);
     if (setup_.selectedIndex < 0 || setup_.selectedIndex >= count) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/Messages.h"
+#include "app/PaperEditor.h"
 #include "editor/ControlState.h"
 #include "editor/EditorSettings.h"
 #include "editor/PaperTexts.h"
 #include "editor/PreviewBitmaps.h"
+#include "editor/ValidatePaper.h"
 #include "papers/PaperDef.h"
 #include "papers/PaperList.h"
 #include "update/PublishDefinitions.h"
@@ -28,11 +30,15 @@ struct PaperEditorSetup {
     std::string driverFolder; // where the published files go
 };
 
+// The editor's set-up from the main window's request.
+PaperEditorSetup PaperEditorSetupFor(const PaperEditorRequest& request);
+
 // The end of a save attempt: the dialog closes with `result` (1 added, 10 replaced), or stays
 // open (0) and shows `message` with the error icon when there is one.
 struct SaveOutcome {
     int result = 0;
     std::optional<std::string> message;
+    int focusControl = 0; // a failed check: the control to correct (0: none)
 };
 
 // Writes the user source of `papers` (its first `numberOfPapers` slots) to `path`.
@@ -85,9 +91,10 @@ public:
     EditOutcome TextEdited(int id, std::string_view newText, TextSelection selection);
     // The user chose another paper kind. Returns true: the dialog repaints.
     bool KindChanged(int selection);
-    // A press on spin arrow `arrow`. Returns true when the dialog must repaint.
-    bool StepUp(int arrow);
-    bool StepDown(int arrow);
+    // A press on spin arrow `arrow`, `steps` steps at once for a held arrow. Returns true
+    // when the dialog must repaint.
+    bool StepUp(int arrow, int steps = 1);
+    bool StepDown(int arrow, int steps = 1);
 
     // Before the advanced settings dialog opens: the record takes the chosen kind.
     PaperDef& PrepareAdvanced();
@@ -122,12 +129,13 @@ private:
     void SetValue(int id, std::string text);
     void ApplyKind();
     void CopyTopToBottom();
-    bool Step(int arrow, bool up);
+    bool Step(int arrow, bool up, int steps);
     bool MarkOffsetNegative() const;
     std::string LengthRangeText() const;
     std::string ShowMm(float mm) const;
     std::string ShowDots(int32_t dots) const;
-    std::optional<std::string> ConvertAndValidate(const PaperList& stored);
+    void Convert(const PaperList& stored);
+    std::optional<PaperCheckFailure> Validate(const PaperList& stored);
     SaveOutcome Publish(const PaperList& stored, const PublishEnvironment& environment,
                         const PublishFunction& publish, const UserSourceWriter& writeUserSource,
                         PublishVariant variant, int slot, int numberOfPapers);
@@ -142,6 +150,8 @@ private:
     int kindSelection_ = 0;
     int previewType_ = kTypeContinuous;
     bool bBlackMark_ = false;
+    PaperDef opened_;        // the record as it opened, so unchanged texts keep its values
+    PaperTexts openedTexts_; // the texts it opened with
 };
 
 } // namespace qlx

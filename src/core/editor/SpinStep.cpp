@@ -5,8 +5,8 @@
 namespace qlx {
 
 std::string SpinStep(std::string_view text, bool up, double boundMm, bool inch,
-                     char decimalSeparator) {
-    const double step = inch ? 0.01 : 0.1;
+                     char decimalSeparator, int steps) {
+    const double step = (inch ? 0.01 : 0.1) * (steps > 1 ? steps : 1);
     const double bound = inch ? boundMm / 25.4 : boundMm;
     double value = ParseDotDouble(ToDotDecimal(text, decimalSeparator));
     value += up ? step : -step;

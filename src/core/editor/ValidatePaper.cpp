@@ -2,6 +2,7 @@
 
 #include "app/FormatMessage.h"
 #include "app/Units.h"
+#include "editor/EditorControls.h"
 
 #include <string_view>
 
@@ -39,6 +40,18 @@ std::optional<std::string> ValidatePaper(const PaperTexts& texts, const PaperDef
                                          bool bBlackMark, const EditorSettings& settings,
                                          std::span<const PaperDef> storedPapers, bool editMode,
                                          const StringSource& strings) {
+    if (auto failure =
+            CheckPaper(texts, paper, bBlackMark, settings, storedPapers, editMode, strings)) {
+        return std::move(failure->message);
+    }
+    return std::nullopt;
+}
+
+std::optional<PaperCheckFailure> CheckPaper(const PaperTexts& texts, const PaperDef& paper,
+                                            bool bBlackMark, const EditorSettings& settings,
+                                            std::span<const PaperDef> storedPapers, bool editMode,
+                                            const StringSource& strings) {
+    namespace pc = paper_controls;
     const bool inch = settings.bInch;
     const char sep = settings.decimalSeparator;
     const ModelProfile& profile = settings.profile;
@@ -71,7 +84,7 @@ std::optional<std::string> ValidatePaper(const PaperTexts& texts, const PaperDef
     // 1: a name, not starting with a blank.
     const auto name = NameView(paper.szPaperName_mm);
     if (name.empty() || name.front() == u' ') {
-        return FormatMessage(strings.String(1108), {label(1209)});
+        return PaperCheckFailure{FormatMessage(strings.String(1108), {label(1209)}), pc::kName};
     }
     // 2: no other stored paper of the same name.
     for (const PaperDef& stored : storedPapers) {
@@ -79,44 +92,58 @@ std::optional<std::string> ValidatePaper(const PaperTexts& texts, const PaperDef
             continue;
         }
         if (SameName(paper, stored)) {
-            return strings.String(1106);
+            return PaperCheckFailure{strings.String(1106), pc::kName};
         }
     }
     // 3: width.
     if (w < minWidth || w > maxWidth) {
-        return rangeMessage(label(1201), minWidth, maxWidth);
+        return PaperCheckFailure{rangeMessage(label(1201), minWidth, maxWidth), pc::kWidth};
     }
     // 4: length of labels.
     if (paper.nType == kTypeDieCut && (l < minLength || l > maxLength)) {
-        return rangeMessage(label(1202), minLength, maxLength);
+        return PaperCheckFailure{rangeMessage(label(1202), minLength, maxLength), pc::kLength};
     }
     // 5: gap between die-cut labels.
     if (dieCut && (gap < minGap || gap > maxLength)) {
-        return rangeMessage(label(1204), minGap, maxLength);
+        return PaperCheckFailure{rangeMessage(label(1204), minGap, maxLength), pc::kGap};
     }
     if (bBlackMark) {
         // 6, 7: the mark lies within one label.
         if (mw > l || mw < minMarkWidth) {
-            return rangeMessage(label(1210), minMarkWidth, l);
+            return PaperCheckFailure{rangeMessage(label(1210), minMarkWidth, l), pc::kMarkWidth};
         }
         if (mo > l || mo < -l) {
-            return rangeMessage(label(1211), -l, l);
+            return PaperCheckFailure{rangeMessage(label(1211), -l, l), pc::kMarkOffset};
         }
     }
     // 8, 9: side margins.
     if (rt < minH || lf < minH) {
-        return rangeMessage(FormatMessage("%s , %s", {label(1212), label(1213)}), minH,
-                            sideSpace - minH);
+        const std::string side = rt < minH && lf < minH
+                                     ? FormatMessage("%s , %s", {label(1212), label(1213)})
+                                     : label(rt < minH ? 1212 : 1213);
+        return PaperCheckFailure{rangeMessage(side, minH, sideSpace - minH),
+                                 rt < minH ? pc::kRightMargin : pc::kLeftMargin};
     }
     if (static_cast<int64_t>(lf) + rt > sideSpace) {
-        return rangeMessage(FormatMessage("%s + %s", {label(1212), label(1213)}), minH, sideSpace);
+        return PaperCheckFailure{
+            rangeMessage(FormatMessage("%s + %s", {label(1212), label(1213)}), minH, sideSpace),
+            pc::kRightMargin};
     }
     // 10, 11: top and bottom margins.
     if (t < minV || b < minV) {
-        return rangeMessage(FormatMessage("%s / %s", {label(1214), label(1215)}), minV, maxV);
+        // The bottom of continuous tape is the top: its box is disabled, so the top is named.
+        const bool topWrong = t < minV || continuous;
+        const bool bottomWrong = b < minV && !continuous;
+        const std::string side = topWrong && bottomWrong
+                                     ? FormatMessage("%s / %s", {label(1214), label(1215)})
+                                     : label(topWrong ? 1214 : 1215);
+        return PaperCheckFailure{rangeMessage(side, minV, maxV),
+                                 topWrong ? pc::kTopMargin : pc::kBottomMargin};
     }
     if (static_cast<int64_t>(t) + b > maxV) {
-        return rangeMessage(FormatMessage("%s + %s", {label(1214), label(1215)}), minV, maxV);
+        return PaperCheckFailure{
+            rangeMessage(FormatMessage("%s + %s", {label(1214), label(1215)}), minV, maxV),
+            pc::kTopMargin};
     }
     return std::nullopt;
 }

@@ -2,6 +2,9 @@
 
 #include "app/FormatMessage.h"
 #include "app/Units.h"
+#include "editor/ControlsToPaper.h"
+#include "papers/MdtSource.h"
+#include "papers/ReservedNumbers.h"
 #include "papers/TextCodec.h"
 #include "platform/Files.h"
 
@@ -17,6 +20,30 @@ constexpr int kStringConfirmDelete = 1001;
 constexpr int kStringChangesInstalled = 1006;
 constexpr int kStringFilesMissing = 1101;
 constexpr int kStringCopyFailed = 1102;
+// Start-up failures that say what is wrong.
+constexpr int kStringUnknownQueue = 1140;
+constexpr int kStringUnknownQueueCase = 1141;
+constexpr int kStringOtherMaker = 1142;
+constexpr int kStringComponentMissing = 1143;
+constexpr int kStringComponentDamaged = 1144;
+// The title with queue and model, and the selected paper's details.
+constexpr int kStringTitleFormat = 110;
+constexpr int kStringFirstKind = 2000;
+constexpr int kStringGapLabel = 2410;
+constexpr int kStringMarkLabel = 2411;
+constexpr int kStringMarkFormat = 2412;
+constexpr int kStringMarginsFormat = 2413;
+
+// A length in printer dots as the editor shows it: 0.1 mm or 0.01 inch, with the unit.
+std::string DotsText(int32_t dots, int32_t resolution, bool inch) {
+    const int32_t r = resolution > 0 ? resolution : 203;
+    if (inch) {
+        const float value = static_cast<float>(static_cast<double>(dots) / r);
+        return FormatFixed(RoundToDecimalsSigned(value, 2), 2) + " \"";
+    }
+    const float value = static_cast<float>(dots * 254.0 / (r * 10.0));
+    return FormatFixed(RoundToDecimalsSigned(value, 1), 1) + " mm";
+}
 
 // The default name in a 32-unit name field: cut to 31 units without splitting a pair.
 PaperName NameField(const std::string& utf8) {
@@ -60,32 +87,90 @@ bool MediamgrModel::Fail() {
     return false;
 }
 
+bool MediamgrModel::FailWith(int stringId, const std::vector<std::string>& arguments) {
+    const std::string text = strings_.String(stringId);
+    if (text.empty()) {
+        return Fail();
+    }
+    messages_.Show(MessageIcon::Error, FormatMessage(text, arguments));
+    return false;
+}
+
 bool MediamgrModel::Initialise(const MainWindowSetup& setup) {
     Configure(setup);
     list_.bChanged = 0;
 
+    // Which printer: a queue that does not exist, or one of another maker's printers, is
+    // told as such, not as a broken driver.
+    if (!setup_.queueName.empty() && setup_.printerName.empty()) {
+        if (!setup_.similarQueueName.empty()) {
+            return FailWith(kStringUnknownQueueCase, {setup_.queueName, setup_.similarQueueName});
+        }
+        return FailWith(kStringUnknownQueue, {setup_.queueName});
+    }
+    if (!setup_.printerName.empty() && setup_.modelCode.empty()) {
+        return FailWith(kStringOtherMaker, {setup_.printerName, setup_.driverName});
+    }
+
     // Both tools of the family must lie next to the program; the driver update runs them.
-    if (setup_.programFolder.empty() ||
-        !platform::FindNameIgnoringCase(setup_.programFolder, "qlx5sRcv") ||
-        !platform::FindNameIgnoringCase(setup_.programFolder, "qlx5sRpc")) {
+    if (setup_.programFolder.empty() || setup_.modelCode.empty() || setup_.driverFolder.empty()) {
         return Fail();
     }
-    if (setup_.modelCode.empty() || setup_.driverFolder.empty()) {
-        return Fail();
+    for (const char* tool : {"qlx5sRcv", "qlx5sRpc"}) {
+        if (!platform::FindNameIgnoringCase(setup_.programFolder, tool)) {
+            return FailWith(kStringComponentMissing, {setup_.programFolder + "/" + tool});
+        }
     }
-    const auto presetPath =
-        platform::FindNameIgnoringCase(setup_.driverFolder, setup_.modelCode + "ad.txt");
-    const auto userPath =
-        platform::FindNameIgnoringCase(setup_.driverFolder, setup_.modelCode + "ed.txt");
-    if (!presetPath || !userPath) {
-        return Fail();
+    std::string paths[2];
+    const std::string names[2] = {setup_.modelCode + "ad.txt", setup_.modelCode + "ed.txt"};
+    for (int i = 0; i < 2; ++i) {
+        const auto found = platform::FindNameIgnoringCase(setup_.driverFolder, names[i]);
+        if (!found) {
+            return FailWith(kStringComponentMissing, {setup_.driverFolder + "/" + names[i]});
+        }
+        // A file that cannot be read is a damaged driver, not an empty list.
+        IniDocument document;
+        if (!ReadSourceDocument(*found, document)) {
+            return FailWith(kStringComponentDamaged, {*found});
+        }
+        paths[i] = *found;
     }
 
     // The header is written back unchanged, so a missing key is carried as it is.
-    list_.ReadHeader(*userPath);
+    list_.ReadHeader(paths[1]);
     // A list that overflows has reported string 1109 and keeps its first 100 papers.
-    list_.Load(*presetPath, *userPath, setup_.bInch != 0, strings_, messages_);
+    list_.Load(paths[0], paths[1], setup_.bInch != 0, strings_, messages_);
     return true;
+}
+
+std::string MediamgrModel::ModelName() const {
+    const std::string& driver = setup_.driverName;
+    const std::size_t space = driver.find(' ');
+    if (space != std::string::npos && space + 1 < driver.size()) {
+        return driver.substr(space + 1);
+    }
+    if (!driver.empty()) {
+        return driver;
+    }
+    std::string code = setup_.modelCode;
+    for (char& c : code) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return code;
+}
+
+std::string MediamgrModel::WindowTitle(const std::string& caption) const {
+    const std::string queue = !setup_.printerName.empty() ? setup_.printerName : setup_.queueName;
+    if (queue.empty()) {
+        return caption;
+    }
+    std::string format = strings_.String(kStringTitleFormat);
+    if (format.empty()) {
+        format = "%s \u2013 %s (%s)";
+    }
+    return FormatMessage(format, {caption, queue, ModelName()});
 }
 
 std::string MediamgrModel::DisplayName(const PaperDef& paper) const {
@@ -120,6 +205,33 @@ MediamgrModel::SelectedPaperView MediamgrModel::ShowSelectedPaper(int index) {
                                             : NotApplicableLength(inch),
                                   setup_.decimalSeparator);
     view.energy = std::to_string(static_cast<int>(paper.byEnergyRank));
+
+    const bool blackMark =
+        paper.nType == kTypeBlackMark ||
+        (paper.nType == kTypeDieCut && ParseReservedNumbers(paper.reserved_12_)[6] == 2);
+    const int kindIndex = blackMark ? 2 : paper.nType == kTypeDieCut ? 1 : 0;
+    view.kind = strings_.String(kStringFirstKind + kindIndex);
+    const int32_t r = setup_.profile.nResolutionDpi;
+    const auto dots = [&](int32_t value) {
+        return ToLocaleDecimal(DotsText(value, r, inch), setup_.decimalSeparator);
+    };
+    if (blackMark) {
+        view.gapOrMarkLabel = strings_.String(kStringMarkLabel);
+        view.gapOrMark = FormatMessage(strings_.String(kStringMarkFormat),
+                                       {dots(paper.nMarkWidth), dots(paper.nMarkOffset)});
+    } else {
+        view.gapOrMarkLabel = strings_.String(kStringGapLabel);
+        view.gapOrMark = kindIndex == 1
+                             ? dots(paper.lblPitchDot - paper.nPaperLengthRes)
+                             : ToLocaleDecimal(NotApplicableLength(inch), setup_.decimalSeparator);
+    }
+    const int32_t right = paper.nPaperWidthRes - paper.nPhysicalOffsetX - paper.nImageAreaWidthRes;
+    const int32_t bottom =
+        kindIndex == 0 ? paper.nPhysicalOffsetY
+                       : paper.nPaperLengthRes - paper.nPhysicalOffsetY - paper.nImageAreaLengthRes;
+    view.margins = FormatMessage(
+        strings_.String(kStringMarginsFormat),
+        {dots(paper.nPhysicalOffsetX), dots(right), dots(paper.nPhysicalOffsetY), dots(bottom)});
     return view;
 }
 
@@ -145,6 +257,11 @@ void MediamgrModel::PrepareNewPaper() {
     if (const auto size = LowestFreePaperSize()) {
         work.nPaperSize = *size;
     }
+    // The texts that repeat the name and the number belong to the new paper, not to the one
+    // it starts from: the editor keeps what the user does not change.
+    work.wPafMediaID = std::to_string(work.nPaperSize);
+    work.szSizeMM = Utf8Prefix(strings_.String(kStringDefaultName), 15);
+    work.szSizeIN.assign(1, ' ');
 }
 
 PublishEnvironment MediamgrModel::Environment() const {

@@ -24,6 +24,12 @@ struct MainWindowSetup {
     std::string programFolder; // holds the two tools, no trailing '/'
     std::string driverFolder;  // the spooler's driver directory + "/3"
     std::string tempFolder;    // private temporary folder ending with '/'
+    // For the title and the start-up messages: the queue name as given on the command line,
+    // the driver the spooler names for it ("" when the queue was not found), and a queue
+    // whose name differs from the given one only in letter case ("" when none).
+    std::string queueName;
+    std::string driverName;
+    std::string similarQueueName;
 };
 
 // The main window's decisions, free of any widget: the start checks, loading, what the
@@ -75,11 +81,24 @@ public:
         std::string width;
         std::string length;
         std::string energy;
+        // Where the user is: the kind (strings 2000..2002), the gap or mark with its label,
+        // and the four margins, in the current unit with the user's separator.
+        std::string kind;
+        std::string gapOrMarkLabel;
+        std::string gapOrMark;
+        std::string margins;
     };
     // Selects the paper at `index` (copying it into `work`) and tells what to show.
     SelectedPaperView ShowSelectedPaper(int index);
 
     bool SendEnabled() const { return !setup_.printerName.empty(); }
+
+    // The window title: `caption` followed by the queue and the model
+    // ("Label Media Manager – Demo LT-5300E (LT-5300E)"), or `caption` alone without a queue.
+    std::string WindowTitle(const std::string& caption) const;
+    // The model's name for people: the driver name without its maker ("LT-5300E"), or the
+    // upper-case model code when the driver is not known.
+    std::string ModelName() const;
 
     // The lowest paper size number of 513..612 that no listed paper uses.
     std::optional<int16_t> LowestFreePaperSize() const;
@@ -120,6 +139,7 @@ public:
 
 private:
     bool Fail();
+    bool FailWith(int stringId, const std::vector<std::string>& arguments);
 
     const StringSource& strings_;
     MessageSink& messages_;

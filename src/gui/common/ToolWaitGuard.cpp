@@ -1,5 +1,6 @@
 #include "common/ToolWaitGuard.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -37,6 +38,17 @@ ToolWaitGuard::ToolWaitGuard() {
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->installEventFilter(this);
     }
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        cursorSet_ = true;
+        focus_ = QApplication::focusWidget();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->isEnabled()) {
+                window->setEnabled(false);
+                disabled_.emplace_back(window);
+            }
+        }
+    }
 }
 
 ToolWaitGuard::~ToolWaitGuard() {
@@ -44,6 +56,17 @@ ToolWaitGuard::~ToolWaitGuard() {
         // Input held back during the wait reaches the filter now and goes no further.
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::instance()->removeEventFilter(this);
+    }
+    for (const QPointer<QWidget>& window : disabled_) {
+        if (window != nullptr) {
+            window->setEnabled(true);
+        }
+    }
+    if (focus_ != nullptr && focus_->isEnabled()) {
+        focus_->setFocus();
+    }
+    if (cursorSet_) {
+        QApplication::restoreOverrideCursor();
     }
 }
 

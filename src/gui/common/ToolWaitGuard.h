@@ -3,13 +3,19 @@
 #include "update/PublishDefinitions.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
 
 namespace qlx {
 
 // Keeps the windows painted but deaf while a driver tool runs: while the guard lives, mouse
 // and key input to the application is swallowed; Pump() lets paint and other non-input
 // events through. When the guard ends it drains the input that arrived meanwhile, so clicks
-// and keys made during the wait are dropped rather than replayed.
+// and keys made during the wait are dropped rather than replayed. So that the user sees the
+// wait, the cursor shows busy and the open windows are shown disabled meanwhile; the focus
+// returns where it was.
 class ToolWaitGuard final : public QObject {
 public:
     ToolWaitGuard();
@@ -25,6 +31,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::vector<QPointer<QWidget>> disabled_;
+    QPointer<QWidget> focus_;
+    bool cursorSet_ = false;
 };
 
 } // namespace qlx

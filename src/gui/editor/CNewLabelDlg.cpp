@@ -22,19 +22,6 @@ namespace {
 
 constexpr int kTemplate = 129;
 
-PaperEditorSetup SetupFrom(const PaperEditorRequest& request) {
-    PaperEditorSetup setup;
-    setup.mode = request.mode == PaperEditorMode::Edit ? 1 : 0;
-    setup.settings.bInch = request.bInch != 0;
-    setup.settings.decimalSeparator = request.decimalSeparator;
-    setup.settings.profile = request.profile;
-    setup.selectedIndex = request.nSelected;
-    setup.bOkAtStart = request.bOkAtStart != 0;
-    setup.bListFull = request.bFull != 0;
-    setup.driverFolder = request.driverFolder;
-    return setup;
-}
-
 // Each value box with its arrows.
 constexpr std::pair<int, int> kValueEdits[] = {{pc::kWidth, pc::kWidthSpin},
                                                {pc::kLength, pc::kLengthSpin},
@@ -53,7 +40,8 @@ CNewLabelDlg::CNewLabelDlg(PaperEditorRequest& request, QWidget* parent, Publish
       messages_(this) {
     const ResourceLibrary& resources = ResourceLibrary::Instance();
     resources.LoadDialogTemplate(kTemplate, *this);
-    model_ = std::make_unique<PaperEditorModel>(request_.work, SetupFrom(request_), resources);
+    model_ =
+        std::make_unique<PaperEditorModel>(request_.work, PaperEditorSetupFor(request_), resources);
     setWindowTitle(QString::fromStdString(model_->Title()));
 
     if (auto* kind = Control<QComboBox>(*this, pc::kKind)) {
@@ -81,7 +69,7 @@ CNewLabelDlg::CNewLabelDlg(PaperEditorRequest& request, QWidget* parent, Publish
         if (auto* placeholder = Control<QWidget>(*this, arrow)) {
             auto* arrows = new CSpinArrows(*placeholder);
             connect(arrows, &CSpinArrows::Stepped, this,
-                    [this, arrow = arrow](bool up) { OnStep(arrow, up); });
+                    [this, arrow = arrow](bool up, int steps) { OnStep(arrow, up, steps); });
         }
     }
     if (auto* advanced = Control<QPushButton>(*this, pc::kAdvanced)) {
@@ -115,8 +103,8 @@ void CNewLabelDlg::OnKindChanged(int selection) {
     }
 }
 
-void CNewLabelDlg::OnStep(int arrow, bool up) {
-    const bool repaint = up ? model_->StepUp(arrow) : model_->StepDown(arrow);
+void CNewLabelDlg::OnStep(int arrow, bool up, int steps) {
+    const bool repaint = up ? model_->StepUp(arrow, steps) : model_->StepDown(arrow, steps);
     ShowStates();
     if (repaint) {
         update();
@@ -125,10 +113,14 @@ void CNewLabelDlg::OnStep(int arrow, bool up) {
 
 bool CNewLabelDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const int key = keyEvent->key();
         const auto it = arrowOfEdit_.find(watched);
         if ((key == Qt::Key_Up || key == Qt::Key_Down) && it != arrowOfEdit_.end()) {
-            OnStep(it->second, key == Qt::Key_Up);
+            // A held key repeats and speeds up as a held arrow does.
+            const int steps =
+                keyEvent->isAutoRepeat() ? keyAcceleration_.Repeat() : keyAcceleration_.Press();
+            OnStep(it->second, key == Qt::Key_Up, steps);
             return true;
         }
     }
@@ -138,6 +130,12 @@ bool CNewLabelDlg::eventFilter(QObject* watched, QEvent* event) {
 void CNewLabelDlg::Finish(const SaveOutcome& outcome) {
     if (outcome.message) {
         messages_.Show(MessageIcon::Error, *outcome.message);
+    }
+    // A failed check leaves the user in the field to correct, its text selected.
+    if (auto* edit =
+            outcome.focusControl != 0 ? Control<QLineEdit>(*this, outcome.focusControl) : nullptr) {
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
     }
     if (outcome.result != 0) {
         done(outcome.result);

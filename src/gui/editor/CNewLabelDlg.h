@@ -3,6 +3,7 @@
 #include "app/PaperEditor.h"
 #include "common/MessageBoxService.h"
 #include "editor/PaperEditorModel.h"
+#include "editor/SpinAcceleration.h"
 
 #include <QDialog>
 #include <QPixmap>
@@ -48,7 +49,7 @@ protected:
 private:
     void OnTextEdited(int id, QLineEdit& edit);
     void OnKindChanged(int selection);
-    void OnStep(int arrow, bool up);
+    void OnStep(int arrow, bool up, int steps = 1);
     void ShowStates();
     void Finish(const SaveOutcome& outcome);
     const QPixmap& Picture(int number);
@@ -61,6 +62,7 @@ private:
     std::map<QObject*, int> arrowOfEdit_;
     PreviewBitmaps painted_;
     bool bPlaced_ = false;
+    SpinAcceleration keyAcceleration_;
 };
 
 } // namespace qlx

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/SpinAcceleration.h"
+
 #include <QObject>
 
 class QToolButton;
@@ -8,8 +10,9 @@ class QWidget;
 namespace qlx {
 
 // A pair of spin arrows drawn into an empty placeholder control of a dialog template. A
-// press steps once at once and again at the button's repeat rate while it is held; the
-// placeholder keeps the control's number, so enabling it enables both arrows.
+// press steps once at once and again at the button's repeat rate while it is held, each
+// repeat going further as SpinAcceleration says; the placeholder keeps the control's number,
+// so enabling it enables both arrows.
 class CSpinArrows final : public QObject {
     Q_OBJECT
 public:
@@ -19,9 +22,15 @@ public:
     QToolButton* Down() const { return down_; }
 
 Q_SIGNALS:
-    void Stepped(bool up);
+    // `steps` steps at once: 1 for a press, more for a long hold.
+    void Stepped(bool up, int steps);
 
 private:
+    void OnPressed(QToolButton* button, bool up);
+    void OnReleased(QToolButton* button);
+
+    SpinAcceleration acceleration_;
+    bool holding_ = false;
     QToolButton* up_ = nullptr;
     QToolButton* down_ = nullptr;
 };

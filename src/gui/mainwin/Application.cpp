@@ -88,13 +88,14 @@ void Application::ListenForRaiseRequests() {
                      [this] { lock_->PollRaiseRequests(); });
 }
 
-// The running window is the one titled with string 100, as a second start looks for it;
-// a nested dialog, when one is open, comes up with it.
+// The running window is the one whose title starts with string 100 (the queue and model
+// follow it), as a second start looks for it; a nested dialog, when one is open, comes up
+// with it.
 void Application::RaiseMainWindow() {
     const QString title = ResourceLibrary::Instance().Text(100);
     QWidget* window = nullptr;
     for (QWidget* candidate : QApplication::topLevelWidgets()) {
-        if (candidate->isVisible() && candidate->windowTitle() == title) {
+        if (candidate->isVisible() && candidate->windowTitle().startsWith(title)) {
             window = candidate;
             break;
         }

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -37,6 +38,10 @@ constexpr int kControlOption = 1006;
 constexpr int kControlWidth = 1007;
 constexpr int kControlLength = 1008;
 constexpr int kControlEnergy = 1090;
+constexpr int kControlKind = 1191;
+constexpr int kControlGapOrMarkLabel = 1192;
+constexpr int kControlGapOrMark = 1193;
+constexpr int kControlMargins = 1194;
 constexpr int kControlPopup = 1014;
 constexpr int kControlAbout = 16;
 
@@ -62,10 +67,11 @@ CMediamgrDlg::CMediamgrDlg(const MainWindowSetup& setup, MediamgrModel::Publishe
     const ResourceLibrary& resources = ResourceLibrary::Instance();
     resources.LoadDialogTemplate(kTemplate, *this);
     model_.Configure(setup);
+    // The title names the queue and the model, so that two windows are told apart.
     const QString caption = resources.Text(kStringCaption);
-    if (!caption.isEmpty()) {
-        setWindowTitle(caption);
-    }
+    const std::string title =
+        model_.WindowTitle(caption.isEmpty() ? windowTitle().toStdString() : caption.toStdString());
+    setWindowTitle(QString::fromStdString(title));
     // Also the picture of the minimised window.
     setWindowIcon(resources.Icon(kIcon));
 
@@ -73,6 +79,10 @@ CMediamgrDlg::CMediamgrDlg(const MainWindowSetup& setup, MediamgrModel::Publishe
     if (list_ != nullptr) {
         list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         connect(list_, &QListWidget::currentRowChanged, this, [this] { ShowSelectedPaper(); });
+        // A double-click opens the paper as Edit does; Enter and Delete are taken in
+        // eventFilter, before the dialog would treat Enter as OK.
+        connect(list_, &QListWidget::itemDoubleClicked, this, [this] { OnEdit(); });
+        list_->installEventFilter(this);
     }
     const std::pair<int, void (CMediamgrDlg::*)()> buttons[] = {
         {kControlNew, &CMediamgrDlg::OnNew},
@@ -129,6 +139,8 @@ bool CMediamgrDlg::Initialise() {
         popup_ = nullptr;
     } else {
         popup_->SetCommandEnabled([this](int command) { return CommandEnabled(command); });
+        // Its default command has nothing to do here, so the whole button opens the menu.
+        popup_->SetBodyOpensMenu(true);
     }
     UpdateCommandStates();
     return true;
@@ -207,12 +219,8 @@ void CMediamgrDlg::UpdateListExtent() {
         widest = std::max(widest, metrics.horizontalAdvance(list_->item(row)->text()));
     }
     listExtent_ = widest + 5;
-    // The list grows to show its widest name, up to a sensible limit; beyond it the list's
-    // horizontal scroll bar takes over.
-    const int chrome = 2 * list_->frameWidth() +
-                       list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_);
-    constexpr int kWidestList = 360;
-    list_->setMinimumWidth(std::min(listExtent_ + chrome, kWidestList));
+    // The window keeps its size: a name wider than the list is reached with the list's
+    // horizontal scroll bar.
 }
 
 void CMediamgrDlg::SelectEntry(int index) {
@@ -232,6 +240,12 @@ void CMediamgrDlg::ShowSelectedPaper() {
     SetText(*this, kControlWidth, view.width);
     SetText(*this, kControlLength, view.length);
     SetText(*this, kControlEnergy, view.energy);
+    SetText(*this, kControlKind, view.kind);
+    if (!view.gapOrMarkLabel.empty()) {
+        SetText(*this, kControlGapOrMarkLabel, view.gapOrMarkLabel);
+    }
+    SetText(*this, kControlGapOrMark, view.gapOrMark);
+    SetText(*this, kControlMargins, view.margins);
 }
 
 void CMediamgrDlg::OnNew() {
@@ -294,6 +308,22 @@ void CMediamgrDlg::OnCommand(int command) {
 void CMediamgrDlg::accept() {
     model_.ConfirmOk();
     QDialog::accept();
+}
+
+bool CMediamgrDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Enter in the list means this paper, never OK (which would close the program).
+            OnEdit();
+            return true;
+        }
+        if (key == Qt::Key_Delete) {
+            OnDelete();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool CMediamgrDlg::event(QEvent* event) {

@@ -75,6 +75,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Enter on a paper of the list opens it for editing, Delete asks to delete it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool HasHandler(int command) const;

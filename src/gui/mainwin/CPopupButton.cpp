@@ -114,7 +114,8 @@ void CPopupButton::DropMenu() {
 
 void CPopupButton::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton &&
-        SplitButtonLayout::InDropZone(event->position().toPoint().x(), width())) {
+        (bodyOpensMenu_ ||
+         SplitButtonLayout::InDropZone(event->position().toPoint().x(), width()))) {
         // The drop zone shows the menu only: no press look, no click afterwards.
         event->accept();
         DropMenu();
@@ -132,7 +133,11 @@ void CPopupButton::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
     case Qt::Key_Space:
         event->accept();
-        PostCommand(defaultCommand_);
+        if (bodyOpensMenu_) {
+            DropMenu();
+        } else {
+            PostCommand(defaultCommand_);
+        }
         return;
     case Qt::Key_Down:
         event->accept();

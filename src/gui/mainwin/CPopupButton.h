@@ -22,6 +22,9 @@ public:
 
     // Decides which of the dropped commands are offered enabled (all when unset).
     void SetCommandEnabled(std::function<bool(int command)> isEnabled);
+    // When set, the body, Enter and Space drop the menu down as the arrow zone does, instead
+    // of posting the default command (for a default command that does nothing by itself).
+    void SetBodyOpensMenu(bool opens) { bodyOpensMenu_ = opens; }
 
     int MenuId() const { return menuId_; }
     int DefaultCommand() const { return defaultCommand_; }
@@ -41,6 +44,7 @@ private:
     int menuId_ = 0;
     int defaultCommand_ = 0;
     bool hovering_ = false;
+    bool bodyOpensMenu_ = false;
     QWidget* target_ = nullptr;
     std::function<bool(int)> isEnabled_;
 };

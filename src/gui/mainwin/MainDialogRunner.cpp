@@ -29,6 +29,9 @@ int RunMainDialog(const StartupDecision& decision) {
     MainWindowSetup setup;
     setup.modelCode = decision.modelCode;
     setup.printerName = decision.printerName;
+    setup.queueName = decision.queueName;
+    setup.driverName = decision.driverName;
+    setup.similarQueueName = decision.similarQueueName;
     setup.profile = decision.profile;
     setup.bInch = decision.bInch;
     setup.decimalSeparator = LocaleDecimalSeparator();

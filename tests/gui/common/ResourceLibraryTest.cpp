@@ -1,6 +1,12 @@
+#include <QAbstractButton>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -79,6 +85,38 @@ private Q_SLOTS:
         QCOMPARE(first.pixmap(32, 32).toImage(), second.pixmap(32, 32).toImage());
         QVERIFY(ResourceLibrary::Open(QLX_TEST_LIBRARY));
         QVERIFY(ResourceLibrary::Instance().Icon(128).isNull());
+    }
+
+    // No two controls of one dialog share a mnemonic, so that every Alt+letter reaches
+    // exactly one control.
+    void noDialogHasTwoControlsWithOneMnemonic() {
+        QVERIFY(ResourceLibrary::Open(ShippedLibrary()));
+        const ResourceLibrary& library = ResourceLibrary::Instance();
+        const QStringList templates =
+            QDir(QStringLiteral(":/dialogs")).entryList({QStringLiteral("*.ui")}, QDir::Files);
+        QVERIFY(templates.size() >= 5);
+        for (const QString& file : templates) {
+            QDialog dialog;
+            QVERIFY(library.LoadDialogTemplate(file.section('.', 0, 0).toInt(), dialog));
+            QMap<QKeySequence, QString> seen;
+            for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+                QString text;
+                if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+                    text = button->text();
+                } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+                    text = label->buddy() != nullptr ? label->text() : QString();
+                } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+                    text = group->title();
+                }
+                const QKeySequence key = QKeySequence::mnemonic(text);
+                if (key.isEmpty()) {
+                    continue;
+                }
+                QVERIFY2(!seen.contains(key),
+                         qPrintable(file + ": " + seen.value(key) + " and " + text));
+                seen.insert(key, text);
+            }
+        }
     }
 
     void refusesMissingAndDamagedFiles_data() {

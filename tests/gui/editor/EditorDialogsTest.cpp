@@ -6,6 +6,7 @@
 #include "editor/CNewLabelDlg.h"
 #include "editor/EditorControls.h"
 #include "mainwin/CMediamgrDlg.h"
+#include "mainwin/MediamgrModel.h"
 #include "papers/MdtSource.h"
 #include "papers/ReservedNumbers.h"
 #include "update/PublishDefinitions.h"
@@ -133,9 +134,16 @@ private Q_SLOTS:
         QTest::newRow("second separator")
             << pc::kLeftMargin << pc::kLeftEcho << false << '.' << "1..2"
             << "1.2";
+        // Typed as the user means it: the other convention's separator is the separator.
         QTest::newRow("point under a comma locale")
-            << pc::kRightMargin << pc::kRightEcho << false << ',' << "1.2"
-            << "12";
+            << pc::kRightMargin << pc::kRightEcho << false << ',' << "29.5"
+            << "29,5";
+        QTest::newRow("comma under a point locale")
+            << pc::kWidth << pc::kWidthEcho << false << '.' << "29,5"
+            << "29.5";
+        QTest::newRow("point in inches under a comma locale")
+            << pc::kLeftMargin << pc::kLeftEcho << true << ',' << "0.12"
+            << "0,12";
         QTest::newRow("comma locale") << pc::kRightMargin << pc::kRightEcho << false << ',' << "1,2"
                                       << "1,2";
         QTest::newRow("letters and signs")
@@ -293,6 +301,21 @@ private Q_SLOTS:
         QTest::qWait(lengthUp->autoRepeatInterval() * 3);
         QCOMPARE(Text(d, pc::kLength), released);
 
+        // A long hold speeds up: the button repeats its press while down (after a release
+        // that leaves it down); ten single steps, then five steps per repeat.
+        Retype(d, pc::kLength, "10.0");
+        lengthUp->setDown(true);
+        Q_EMIT lengthUp->pressed();
+        for (int repeat = 0; repeat < 12; ++repeat) {
+            Q_EMIT lengthUp->released();
+            Q_EMIT lengthUp->pressed();
+        }
+        QCOMPARE(Text(d, pc::kLength), QString("12.1")); // 1 + 10 + 2 * 5 steps
+        lengthUp->setDown(false);
+        Q_EMIT lengthUp->released();
+        Q_EMIT lengthUp->pressed(); // a new press starts slow again
+        QCOMPARE(Text(d, pc::kLength), QString("12.2"));
+
         Retype(d, pc::kLength, "6.1");
         QTest::mouseClick(Arrow(d, pc::kLengthSpin, false), Qt::LeftButton);
         QTest::mouseClick(Arrow(d, pc::kLengthSpin, false), Qt::LeftButton);
@@ -407,6 +430,60 @@ private Q_SLOTS:
         QCOMPARE(messages.shown[1].text, ResourceLibrary::Instance().Text(1102));
         QVERIFY(d.isVisible());
         QCOMPARE(d.result(), 0);
+    }
+
+    // Keyboard only: Alt+letter reaches each field and presses Add as New; a failed check
+    // leaves the focus in the wrong field with its text selected, so typing replaces it.
+    void keyboardPathsAndFocusAfterAFailedCheck() {
+        MessageRecorder messages;
+        EditorBench bench(2, PaperEditorMode::New);
+        int publications = 0;
+        const PublishFunction publish = [&](const PublishEnvironment&, PublishVariant,
+                                            const SourceWriter&, const std::string&) {
+            ++publications;
+            return PublishOutcome{true, ""};
+        };
+        CNewLabelDlg d(*bench.request, nullptr, publish);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QTest::keyClick(&d, Qt::Key_N, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), Edit(d, pc::kName));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "Keyboard label");
+        QTest::keyClick(&d, Qt::Key_W, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), Edit(d, pc::kWidth));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "9");
+
+        // A mnemonic clicks its button after a short animation.
+        QTest::keyClick(&d, Qt::Key_D, Qt::AltModifier); // Add as New
+        QTRY_COMPARE(messages.shown.size(), size_t(1));
+        QVERIFY(messages.shown[0].text.contains(ResourceLibrary::Instance().Text(1201)));
+        QCOMPARE(publications, 0);
+        QCOMPARE(QApplication::focusWidget(), Edit(d, pc::kWidth));
+        QCOMPARE(Edit(d, pc::kWidth)->selectedText(), QStringLiteral("9"));
+
+        // A right margin that is too small names the right margin alone.
+        QTest::keyClicks(QApplication::focusWidget(), "60");
+        QTest::keyClick(&d, Qt::Key_R, Qt::AltModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "0.5");
+        QTest::keyClick(&d, Qt::Key_E, Qt::AltModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "3");
+        QTest::keyClick(&d, Qt::Key_D, Qt::AltModifier);
+        QTRY_COMPARE(messages.shown.size(), size_t(2));
+        QVERIFY(messages.shown[1].text.contains(ResourceLibrary::Instance().Text(1212)));
+        QVERIFY(!messages.shown[1].text.contains(ResourceLibrary::Instance().Text(1213)));
+        QCOMPARE(QApplication::focusWidget(), Edit(d, pc::kRightMargin));
+        QCOMPARE(Edit(d, pc::kRightMargin)->selectedText(), QStringLiteral("0.5"));
+
+        // Typing replaces the selected text; Enter then presses Add as New.
+        QTest::keyClicks(QApplication::focusWidget(), "3");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(messages.shown.size(), size_t(2));
+        QCOMPARE(publications, 1);
+        QCOMPARE(d.result(), 1);
     }
 
     // While the tools run the editor stays painted and deaf: keys are dropped, and the
@@ -525,6 +602,64 @@ private Q_SLOTS:
 
     // The whole way on a copy of the demo driver folder with the real tools: New, a die-cut
     // label 62 x 29 mm with a 3 mm gap, OK; then Edit, a longer label, Overwrite.
+    // A new user's first minutes, in the real dialog: on every model, from every preset, in
+    // both units and with both kinds of separator, New, a typed name and Enter add the paper
+    // without a single message.
+    void everyPresetIsATemplateForNew() {
+        const std::string folder = qEnvironmentVariable("QLX_DEMO_DIR").toStdString() + "/driver/3";
+        const PublishFunction publish = [](const PublishEnvironment&, PublishVariant,
+                                           const SourceWriter&, const std::string&) {
+            return PublishOutcome{true, ""};
+        };
+        struct TypingEditor final : PaperEditor {
+            PublishFunction publish;
+            int Run(PaperEditorRequest& request) override {
+                CNewLabelDlg d(request, nullptr, publish);
+                d.show();
+                Retype(d, pc::kName, QStringLiteral("My first label"));
+                QTest::keyClick(Edit(d, pc::kName), Qt::Key_Return);
+                return d.result();
+            }
+        } editor;
+        editor.publish = publish;
+        MessageRecorder messages;
+        MessageBoxService sink; // recorded by `messages`
+        for (const char* model : {"qlx410a", "qlx520e", "qlx520ew", "qlx530e", "qlx530ew"}) {
+            for (const int inch : {0, 1}) {
+                for (const char separator : {'.', ','}) {
+                    MediamgrModel window(ResourceLibrary::Instance(), sink);
+                    MainWindowSetup setup;
+                    setup.modelCode = model;
+                    setup.profile = ModelProfileFor(model);
+                    setup.bInch = inch;
+                    setup.decimalSeparator = separator;
+                    setup.driverFolder = folder;
+                    window.Configure(setup);
+                    QVERIFY(window.Papers().Load(folder + "/" + model + "ad.txt",
+                                                 folder + "/" + model + "ed.txt", inch != 0,
+                                                 ResourceLibrary::Instance(), sink));
+                    const int presets = window.Papers().count;
+                    QVERIFY(presets >= 8);
+                    for (int i = 0; i < presets; ++i) {
+                        window.ShowSelectedPaper(i);
+                        const int added = window.RunEditor(editor, PaperEditorMode::New);
+                        const QString where = QStringLiteral("%1 %2 %3 preset %4")
+                                                  .arg(model)
+                                                  .arg(inch)
+                                                  .arg(separator)
+                                                  .arg(i);
+                        QVERIFY2(messages.shown.empty(),
+                                 qPrintable(where + ": " +
+                                            (messages.shown.empty() ? QString()
+                                                                    : messages.shown[0].text)));
+                        QVERIFY2(added == presets, qPrintable(where));
+                        window.Papers().Remove(added); // the next preset starts afresh
+                    }
+                }
+            }
+        }
+    }
+
     void newAndOverwriteOnTheDemoPrinter() {
         QTemporaryDir dir;
         const QString folder = testing::CopyDemoDriverFolder(dir.path());
@@ -646,6 +781,31 @@ private Q_SLOTS:
         QCOMPARE(installed.papers.back().nType, int16_t(kTypeBlackMark));
         QCOMPARE(ParseReservedNumbers(installed.papers.back().reserved_12_)[6], 2);
         QCOMPARE(ListedNames(main).last(), QString("Black mark 50x30"));
+
+        // Both papers were made in millimetres; opened in inches and overwritten without a
+        // change, the installed source stays byte for byte as it was.
+        main.Model().SetInch(1);
+        main.RefreshPaperList();
+        const auto read = [&source] {
+            QFile file(source);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        for (const int row : {before, before + 1}) {
+            main.SelectEntry(row);
+            const QByteArray bytes = read();
+            QVERIFY(!bytes.isEmpty());
+            ran = false;
+            WhenModal([&](QWidget* w) {
+                ran = true;
+                auto* d = qobject_cast<CNewLabelDlg*>(w);
+                QVERIFY(d != nullptr);
+                Click(*d, pc::kOverwrite);
+            });
+            Click(main, 1002);
+            QVERIFY(ran);
+            QVERIFY(messages.shown.empty());
+            QCOMPARE(read(), bytes);
+        }
     }
 };
 

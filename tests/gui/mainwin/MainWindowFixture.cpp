@@ -38,6 +38,8 @@ MainWindowSetup DriverTree::Setup() const {
     MainWindowSetup setup;
     setup.modelCode = "qlx530e";
     setup.printerName = "Label printer";
+    setup.queueName = "Label printer";
+    setup.driverName = "Quellix LT-5300E";
     setup.programFolder = Path("bin");
     setup.driverFolder = Path("driver/3");
     setup.tempFolder = Path("tmp/");

@@ -135,7 +135,17 @@ private Q_SLOTS:
         const QFontMetrics metrics(Control<QListWidget>(d, 1000)->font());
         QCOMPARE(d.ListExtent(), metrics.horizontalAdvance("Label 62x29") + 5);
         QVERIFY(!d.windowIcon().isNull()); // also the minimised window's picture
-        QCOMPARE(d.windowTitle(), ResourceLibrary::Instance().Text(100));
+        // Where am I: the queue and the model in the title, the paper's kind, gap or mark
+        // and margins beside its sizes.
+        QCOMPARE(d.windowTitle(), ResourceLibrary::Instance().Text(100) +
+                                      QString::fromUtf8(" \u2013 Label printer (LT-5300E)"));
+        SelectRow(d, 0);
+        QCOMPARE(Value(d, 1191), ResourceLibrary::Instance().Text(2000));
+        QCOMPARE(Value(d, 1193), QStringLiteral("-- mm"));
+        QVERIFY(Value(d, 1194).contains(QStringLiteral(" mm")));
+        SelectRow(d, 1);
+        QCOMPARE(Value(d, 1191), ResourceLibrary::Instance().Text(2001));
+        QCOMPARE(Value(d, 1192), ResourceLibrary::Instance().Text(2410));
         // Export and import are the window's own; send waits for its handler and a printer.
         QVERIFY(Enabled(d, 1004));
         QVERIFY(Enabled(d, 1005));
@@ -151,6 +161,7 @@ private Q_SLOTS:
         QVERIFY(tree.Write(kPresets, {}));
         MainWindowSetup setup = tree.Setup();
         setup.printerName.clear();
+        setup.queueName.clear();
         Window w = OpenWindow(tree, setup);
         QVERIFY(w.dialog->Initialise());
         w.dialog->SetCommandHandler(CMediamgrDlg::kControlSend, [] {});
@@ -373,7 +384,8 @@ private Q_SLOTS:
         QCOMPARE(w.dialog->result(), MediamgrModel::kEndedResult);
         QCOMPARE(messages.shown.size(), size_t(1));
         QCOMPARE(messages.shown[0].icon, MessageIcon::Error);
-        QCOMPARE(messages.shown[0].text, ResourceLibrary::Instance().Text(1101));
+        // The message names the missing part.
+        QVERIFY(messages.shown[0].text.contains(missing.section('/', -1)));
     }
 
     void inputMadeWhileToolsRunIsDropped() {
@@ -402,6 +414,146 @@ private Q_SLOTS:
         // Afterwards the window listens again.
         Click(d, 1001);
         QCOMPARE(w.editor->runs, 1);
+    }
+
+    // Keyboard and mouse habits in the list: Enter and a double-click on a user paper open
+    // Edit (Enter never closes the window), the Delete key asks to delete it; presets stay.
+    void listKeysOpenEditAndDelete() {
+        DriverTree tree;
+        QVERIFY(tree.Write(kPresets, Users({513, 514})));
+        MessageRecorder messages;
+        Window w = OpenWindow(tree, tree.Setup());
+        QVERIFY(w.dialog->Initialise());
+        w.dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.dialog.get()));
+        CMediamgrDlg& d = *w.dialog;
+        auto* list = Control<QListWidget>(d, 1000);
+        list->setFocus();
+        SelectRow(d, 0);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(w.editor->runs, 0); // a preset is neither edited nor deleted
+        QVERIFY(messages.shown.empty());
+        QVERIFY(d.isVisible());
+
+        SelectRow(d, 2);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(w.editor->runs, 1);
+        QCOMPARE(w.editor->lastMode, PaperEditorMode::Edit);
+        QVERIFY(d.isVisible());
+        const QRect item = list->visualItemRect(list->item(3));
+        // A double-click is a press, a release and a second press that arrives as a
+        // double-click.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        QCOMPARE(w.editor->runs, 2);
+        QCOMPARE(Row(d), 3);
+
+        messages.answers = {true};
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(messages.shown.size(), size_t(1));
+        QCOMPARE(messages.shown[0].icon, MessageIcon::Question);
+        QCOMPARE(tree.publications, 1);
+        QCOMPARE(ListedNames(d), QStringList({"Roll 62", "Label 62x29", "Mine 0"}));
+    }
+
+    // Alt+letter presses each button of the window.
+    void mnemonicsPressTheButtons() {
+        DriverTree tree;
+        QVERIFY(tree.Write(kPresets, Users({513})));
+        MessageRecorder messages;
+        Window w = OpenWindow(tree, tree.Setup());
+        QVERIFY(w.dialog->Initialise());
+        w.dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.dialog.get()));
+        CMediamgrDlg& d = *w.dialog;
+        // A mnemonic clicks its button after a short animation.
+        QTest::keyClick(&d, Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(w.editor->runs, 1);
+        QCOMPARE(w.editor->lastMode, PaperEditorMode::New);
+        SelectRow(d, 2);
+        QTest::keyClick(&d, Qt::Key_E, Qt::AltModifier);
+        QTRY_COMPARE(w.editor->runs, 2);
+        QCOMPARE(w.editor->lastMode, PaperEditorMode::Edit);
+        QTest::keyClick(&d, Qt::Key_D, Qt::AltModifier);
+        QTRY_COMPARE(messages.shown.size(), size_t(1)); // the question, answered No
+        QTest::keyClick(&d, Qt::Key_P, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), Control<QWidget>(d, 1000));
+    }
+
+    // The Option button's body opens its menu, as its arrow does.
+    void optionButtonBodyOpensItsMenu() {
+        DriverTree tree;
+        QVERIFY(tree.Write(kPresets, Users({513})));
+        Window w = OpenWindow(tree, tree.Setup());
+        QVERIFY(w.dialog->Initialise());
+        w.dialog->show();
+        auto* popup = Control<CPopupButton>(*w.dialog, 1014);
+        QStringList texts;
+        WhenModal([&texts](QWidget* widget) {
+            auto* menu = qobject_cast<QMenu*>(widget);
+            QVERIFY(menu != nullptr);
+            for (QAction* action : menu->actions()) {
+                texts << action->text();
+            }
+            menu->close();
+        });
+        QTest::mouseClick(popup, Qt::LeftButton, {},
+                          QPoint(popup->width() / 3, popup->height() / 2));
+        QCOMPARE(texts, QStringList({"Send to printer...", "Save printer file..."}));
+    }
+
+    // While the tools run the cursor shows busy and the window is disabled; afterwards both
+    // are back and the focus is where it was.
+    void busyCursorAndDisabledWindowWhileTheToolsRun() {
+        DriverTree tree;
+        QVERIFY(tree.Write(kPresets, Users({513, 514})));
+        MessageRecorder messages;
+        Window w = OpenWindow(tree, tree.Setup());
+        QVERIFY(w.dialog->Initialise());
+        w.dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.dialog.get()));
+        CMediamgrDlg& d = *w.dialog;
+        bool busy = false;
+        bool disabled = false;
+        tree.duringWait = [&](const PublishEnvironment&) {
+            busy = QApplication::overrideCursor() != nullptr &&
+                   QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            disabled = !d.isEnabled();
+        };
+        auto* list = Control<QListWidget>(d, 1000);
+        list->setFocus();
+        SelectRow(d, 3);
+        messages.answers = {true};
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(tree.publications, 1);
+        QVERIFY(busy);
+        QVERIFY(disabled);
+        QVERIFY(d.isEnabled());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        QCOMPARE(QApplication::focusWidget(), list);
+    }
+
+    // Long names do not grow the window; the list scrolls instead.
+    void windowKeepsItsSize() {
+        DriverTree tree;
+        std::vector<PaperDef> users = Users({513});
+        users.push_back(MakePaper(std::string(31, 'W'), 514));
+        QVERIFY(tree.Write(kPresets, users));
+        Window w = OpenWindow(tree, tree.Setup());
+        QVERIFY(w.dialog->Initialise());
+        w.dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
+        CMediamgrDlg& d = *w.dialog;
+        const QSize size = d.size();
+        for (int row = 0; row < 4; ++row) {
+            SelectRow(d, row);
+            QCoreApplication::processEvents();
+            QCOMPARE(d.size(), size);
+        }
+        d.RefreshPaperList();
+        QCoreApplication::processEvents();
+        QCOMPARE(d.size(), size);
     }
 
     void toolWaitKeepsPaintingAndDropsInput() {
@@ -462,8 +614,8 @@ private Q_SLOTS:
         readAndChoose(QString());
         QTest::mouseClick(popup, Qt::LeftButton, {}, dropZone);
         QCOMPARE(int(items.size()), 2);
-        QCOMPARE(items[0].text, QStringLiteral("SendPaper"));
-        QCOMPARE(items[1].text, QStringLiteral("FileOut"));
+        QCOMPARE(items[0].text, QStringLiteral("Send to printer..."));
+        QCOMPARE(items[1].text, QStringLiteral("Save printer file..."));
         QVERIFY(!items[0].enabled); // no send handler yet
         QVERIFY(items[1].enabled);  // the window's own save of a printer file
 
@@ -471,13 +623,13 @@ private Q_SLOTS:
         int saves = 0;
         d.SetCommandHandler(CMediamgrDlg::kControlSend, [&] { ++sends; });
         d.SetCommandHandler(CMediamgrDlg::kCommandFileOut, [&] { ++saves; });
-        readAndChoose(QStringLiteral("SendPaper"));
+        readAndChoose(QStringLiteral("Send to printer..."));
         QTest::mouseClick(popup, Qt::LeftButton, {}, dropZone);
         QVERIFY(items[0].enabled);
         QCOMPARE(sends, 0); // posted, not sent
         QCoreApplication::processEvents();
         QCOMPARE(sends, 1);
-        readAndChoose(QStringLiteral("FileOut"));
+        readAndChoose(QStringLiteral("Save printer file..."));
         QTest::mouseClick(popup, Qt::LeftButton, {}, dropZone);
         QCoreApplication::processEvents();
         QCOMPARE(saves, 1);

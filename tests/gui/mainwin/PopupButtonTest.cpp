@@ -112,12 +112,12 @@ private Q_SLOTS:
         QFETCH(bool, drops);
         const QPoint at(button_->width() - fromRight, button_->height() / 2);
         if (drops) {
-            OnMenu(QStringLiteral("SendPaper"));
+            OnMenu(QStringLiteral("Send to printer..."));
         }
         QTest::mouseClick(button_, Qt::LeftButton, {}, at);
         QCoreApplication::processEvents();
         if (drops) {
-            QCOMPARE(menuTexts_, QStringList({"SendPaper", "FileOut"}));
+            QCOMPARE(menuTexts_, QStringList({"Send to printer...", "Save printer file..."}));
             QCOMPARE(host_->commands, std::vector<int>{1452});
             QCOMPARE(clicks_, 0);
         } else {
@@ -131,10 +131,10 @@ private Q_SLOTS:
         QTest::keyClick(button_, Qt::Key_Space);
         QCoreApplication::processEvents();
         QCOMPARE(host_->commands, (std::vector<int>{1451, 1451}));
-        OnMenu(QStringLiteral("FileOut"));
+        OnMenu(QStringLiteral("Save printer file..."));
         QTest::keyClick(button_, Qt::Key_Down);
         QCoreApplication::processEvents();
-        QCOMPARE(menuTexts_, QStringList({"SendPaper", "FileOut"}));
+        QCOMPARE(menuTexts_, QStringList({"Send to printer...", "Save printer file..."}));
         QCOMPARE(host_->commands, (std::vector<int>{1451, 1451, 1453}));
         QCOMPARE(clicks_, 0);
         QVERIFY(host_->isVisible()); // Enter went to the button, not to the dialog

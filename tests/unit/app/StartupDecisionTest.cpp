@@ -148,9 +148,15 @@ TEST(StartupDecisionTest, UnknownPrinterOrDriverRunsOnWithThe203DpiSet) {
     EXPECT_EQ(decision.bInch, 0);
     EXPECT_EQ(decision.profile.nResolutionDpi, 203);
     EXPECT_EQ(decision.mutexName, "mutex_");
+    // What the start-up message tells: the name as given, and the queue meant by it.
+    EXPECT_EQ(decision.queueName, "labels");
+    EXPECT_EQ(decision.similarQueueName, "Labels");
+    EXPECT_EQ(decision.driverName, "");
 
     ASSERT_TRUE(StartupDecision::Make({"Office", "m"}, TwoQueues(), false, decision));
     EXPECT_EQ(decision.printerName, "Office"); // the printer exists, its driver is foreign
+    EXPECT_NE(decision.driverName, "");
+    EXPECT_EQ(decision.similarQueueName, "");
     EXPECT_EQ(decision.modelCode, "");
     EXPECT_EQ(decision.bInch, 0);
     EXPECT_EQ(decision.profile.nResolutionDpi, 203);
@@ -158,6 +164,8 @@ TEST(StartupDecisionTest, UnknownPrinterOrDriverRunsOnWithThe203DpiSet) {
     ASSERT_TRUE(StartupDecision::Make({"/m"}, TwoQueues(), false, decision));
     EXPECT_EQ(decision.printerName, "");
     EXPECT_EQ(decision.bInch, 1); // "/m" was the printer name, the locale decides
+    EXPECT_EQ(decision.queueName, "/m");
+    EXPECT_EQ(decision.similarQueueName, "");
 }
 
 TEST(StartupDecisionTest, NoArgumentsIsNoDecision) {

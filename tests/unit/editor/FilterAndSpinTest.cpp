@@ -1,4 +1,5 @@
 #include "editor/FilterDecimalInput.h"
+#include "editor/SpinAcceleration.h"
 #include "editor/SpinStep.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,6 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"9999.9 itself", false, '.', false, "9999.", "9999.9", 6, true, 6},
         FilterCase{"second separator", false, '.', false, "12.", "12..", 4, false, 3},
         FilterCase{"separator before the decimal", false, '.', false, "1.2", "1..2", 2, false, 1},
-        FilterCase{"point under a comma locale", false, ',', false, "12", "12.", 3, false, 2},
         FilterCase{"comma under a comma locale", false, ',', false, "12", "12,5", 4, true, 4},
         FilterCase{"letter", false, '.', false, "12", "12a", 3, false, 2},
         FilterCase{"blank", false, '.', false, "12", "1 2", 2, false, 1},
@@ -54,6 +54,34 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"mark offset below -9999.9", false, '.', true, "-1000", "-10000", 6, false, 6},
         FilterCase{"caret never before the start", false, '.', false, "", "x", 0, false, 0},
         FilterCase{"emptied text", false, '.', false, "5", "", 0, true, 0}));
+
+// The other convention's separator, typed or pasted, is the user's separator: in a comma
+// locale "29.5" is 29,5 and never 295; a second separator of either kind is refused.
+TEST(PaperValueFilter, TakesTheOtherConventionsSeparatorAsTheUsersOwn) {
+    struct Case {
+        char separator;
+        const char* oldText;
+        const char* newText;
+        bool inch;
+        bool accepted;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {',', "29", "29.", false, true, "29,"}, {',', "", "29.5", false, true, "29,5"}, // pasted
+        {',', "3", "3.5", false, true, "3,5"},  {',', "1,2", "1,2.", false, false, "1,2"},
+        {',', "", "1.23", true, true, "1,23"},  {'.', "29", "29,", false, true, "29."},
+        {'.', "", "29,5", false, true, "29.5"}, {'.', "1.2", "1.2,", false, false, "1.2"},
+    };
+    for (const Case& c : cases) {
+        const int caret = static_cast<int>(std::string(c.newText).size());
+        const FilterOutcome out = FilterDecimalInput(c.oldText, c.newText, {caret, caret},
+                                                     c.separator, PaperValueRules(c.inch, false));
+        EXPECT_EQ(out.accepted, c.accepted) << c.newText;
+        EXPECT_EQ(out.text, c.shown) << c.newText;
+    }
+    // The advanced dialog's boxes take it the same way.
+    EXPECT_EQ(FilterDecimalInput("-1", "-1.5", {4, 4}, ',', AdvanceValueRules(false)).text, "-1,5");
+}
 
 TEST(PaperNameFilter, LimitsTheNameToWhatTheRecordHolds) {
     const std::string n31(31, 'a');
@@ -126,6 +154,39 @@ INSTANTIATE_TEST_SUITE_P(
         SpinCase{"advanced 150.0 up", "150.0", true, 150.0, false, '.', "150.0"},
         SpinCase{"advanced inch bound", "5.90", true, 150.0, true, '.', "5.91"},
         SpinCase{"advanced inch bound kept", "5.91", true, 150.0, true, '.', "5.91"}));
+
+} // namespace
+} // namespace qlx
+
+namespace qlx {
+namespace {
+
+// A held arrow speeds up: one step for the press and the first ten repeats, then five, then
+// ten per repeat; a new press starts slow again. 11.9 to 63.0 mm takes well under a hundred
+// repeats instead of 511.
+TEST(SpinAccelerationTest, AHeldArrowSpeedsUpAndANewPressStartsSlow) {
+    SpinAcceleration acceleration;
+    EXPECT_EQ(acceleration.Press(), 1);
+    std::string width = "11.9";
+    int repeats = 0;
+    while (width != "63.0" && repeats < 1000) {
+        const int steps = acceleration.Repeat();
+        if (repeats < 10) {
+            EXPECT_EQ(steps, 1);
+        } else if (repeats < 20) {
+            EXPECT_EQ(steps, 5);
+        } else {
+            EXPECT_EQ(steps, 10);
+        }
+        width = SpinStep(width, true, 63.0, false, '.', steps);
+        ++repeats;
+    }
+    EXPECT_EQ(width, "63.0") << "the bound still holds";
+    EXPECT_LT(repeats, 80);
+    EXPECT_EQ(acceleration.Press(), 1);
+    EXPECT_EQ(acceleration.Repeat(), 1);
+    EXPECT_EQ(SpinStep("1,00", false, 0.0, true, ',', 10), "0,90");
+}
 
 } // namespace
 } // namespace qlx

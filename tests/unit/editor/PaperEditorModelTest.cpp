@@ -371,5 +371,105 @@ TEST_F(PaperEditorModelTest, AdvancedSettingsSeeTheChosenKind) {
     EXPECT_EQ(&m.PrepareAdvanced(), &work);
 }
 
+// Overwrite without a change writes the record exactly as it was stored, also when the paper
+// was saved in millimetres and is opened in inches (where each text is rounded to 0.01 inch)
+// and with a comma separator; a changed text recomputes only what depends on it.
+TEST_F(PaperEditorModelTest, OverwriteWithoutAChangeKeepsTheRecordByteForByte) {
+    struct Case {
+        int kindSelection;
+        bool inch;
+        char separator;
+    };
+    for (const Case c : {Case{1, true, '.'}, Case{1, true, ','}, Case{2, true, '.'},
+                         Case{0, true, ','}, Case{1, false, ','}}) {
+        PaperTexts texts = Texts(c.kindSelection, "Odd");
+        texts.width = "60.3";
+        texts.length = "29.0";
+        texts.leftMargin = "3.5";
+        texts.rightMargin = "3.3";
+        PaperDef original;
+        original.nPaperSize = 516;
+        original.reserved_12_ = "0,0,0,0,0,0,0,0,0,1,-1,0";
+        ControlsToPaper(texts, Settings300(), original);
+        stored->slots[3] = original;
+        stored->count = 4;
+        PaperDef work = original;
+        PaperEditorSetup setup = EditorSetup(1, c.inch, c.separator);
+        setup.selectedIndex = 3;
+        PaperEditorModel m(work, setup, strings);
+        const SaveOutcome out = Overwrite(m);
+        ASSERT_EQ(out.result, 10) << out.message.value_or("");
+        const PaperDef& w = publisher.written[3];
+        EXPECT_EQ(w.nPhysicalOffsetX, original.nPhysicalOffsetX);
+        EXPECT_EQ(w.nImageAreaWidthRes, original.nImageAreaWidthRes);
+        EXPECT_EQ(w.nPaperLengthRes, original.nPaperLengthRes);
+        EXPECT_EQ(w.reserved_12_, original.reserved_12_);
+        EXPECT_EQ(publisher.written[3], original) << c.kindSelection << c.inch;
+    }
+
+    // In inches a changed width is converted from its text; the margins stay in dots.
+    PaperDef work = stored->slots[3];
+    PaperEditorSetup setup = EditorSetup(1, true);
+    setup.selectedIndex = 3;
+    PaperEditorModel m(work, setup, strings);
+    m.TextEdited(pc::kWidth, "2.40", {4, 4});
+    ASSERT_EQ(Overwrite(m).result, 10);
+    EXPECT_EQ(work.nPaperWidth, 610);
+    EXPECT_EQ(work.nPaperWidthRes, 720);
+    EXPECT_EQ(work.nPhysicalOffsetX, stored->slots[3].nPhysicalOffsetX);
+    const auto rightDots = [](const PaperDef& p) {
+        return p.nPaperWidthRes - p.nPhysicalOffsetX - p.nImageAreaWidthRes;
+    };
+    EXPECT_EQ(rightDots(work), rightDots(stored->slots[3]));
+    EXPECT_EQ(work.nPaperLengthRes, stored->slots[3].nPaperLengthRes);
+}
+
+// A paper whose kind changes takes the sensor, media and energy values of the model's first
+// preset of its new kind; a paper that keeps its kind keeps its own.
+TEST_F(PaperEditorModelTest, ANewKindTakesTheSensorAndMediaValuesOfItsPreset) {
+    const auto preset = [](int kindSelection, const char* name, int16_t size, const char* sensor,
+                           const char* media, uint8_t energy) {
+        PaperDef p = Saved(kindSelection, name, size);
+        p.bPreset = 1;
+        p.nSensorID = sensor;
+        p.MediaAtrInfo = media;
+        p.byEnergyRank = energy;
+        return p;
+    };
+    stored->slots[0] = preset(0, "Tape", 1, "0", "0x00", 3);
+    stored->slots[1] = preset(1, "Labels", 2, "1", "0x01", 4);
+    stored->slots[2] = preset(1, "Labels 2", 3, "9", "0x09", 9);
+    stored->slots[3] = preset(2, "Marks", 4, "2", "0x02", 5);
+    stored->count = 4;
+
+    struct Case {
+        int kindSelection;
+        bool energyChanged;
+        const char* sensor;
+        const char* media;
+        int energy;
+    };
+    for (const Case c : {Case{1, false, "1", "0x01", 4}, Case{2, false, "2", "0x02", 5},
+                         Case{0, false, "0", "0x00", 3}, Case{1, true, "1", "0x01", 7}}) {
+        // New from the selected continuous preset.
+        PaperDef work = stored->slots[0];
+        work.nPaperSize = 515;
+        PaperEditorModel m(work, EditorSetup(0), strings);
+        m.TextEdited(pc::kName, "Fresh", {5, 5});
+        m.KindChanged(c.kindSelection);
+        m.TextEdited(pc::kLength, "30.0", {4, 4});
+        m.TextEdited(pc::kGap, "3.0", {3, 3});
+        m.TextEdited(pc::kMarkWidth, "5.0", {3, 3});
+        m.TextEdited(pc::kMarkOffset, "0.0", {3, 3});
+        if (c.energyChanged) {
+            m.PrepareAdvanced().byEnergyRank = 7; // the advanced settings' OK
+        }
+        ASSERT_EQ(Add(m).result, 1) << c.kindSelection;
+        EXPECT_EQ(work.nSensorID, c.sensor) << c.kindSelection;
+        EXPECT_EQ(work.MediaAtrInfo, c.media) << c.kindSelection;
+        EXPECT_EQ(work.byEnergyRank, c.energy) << c.kindSelection;
+    }
+}
+
 } // namespace
 } // namespace qlx

@@ -27,6 +27,8 @@ std::optional<std::string> Check(const PaperTexts& t, bool inch, char separator 
 }
 
 using testing::PaperRuleCase;
+using testing::BlackMark;
+using testing::Continuous;
 using testing::Valid;
 
 class ValidatePaperChecks : public ::testing::TestWithParam<PaperRuleCase> {};
@@ -45,6 +47,74 @@ TEST_P(ValidatePaperChecks, FirstFailingCheckGivesItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ValidatePaperChecks,
                          ::testing::ValuesIn(testing::PaperRuleCases()));
+
+// A failed check names the control to correct, which the dialog focuses with its text
+// selected; a margin message names the side that is wrong.
+TEST(ValidatePaper, FailureNamesTheControlToCorrect) {
+    struct Case {
+        std::function<void(PaperTexts&)> change;
+        int control;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[](PaperTexts& t) { t.name = " x"; }, 1011, nullptr},
+        {[](PaperTexts& t) { t.width = "9.0"; }, 1017, nullptr},
+        {[](PaperTexts& t) { t.length = "5.0"; }, 1019, nullptr},
+        {[](PaperTexts& t) { t.gap = "1.0"; }, 1023, nullptr},
+        {[](PaperTexts& t) {
+             BlackMark(t);
+             t.markWidth = "1.0";
+         },
+         1029, nullptr},
+        {[](PaperTexts& t) {
+             BlackMark(t);
+             t.markOffset = "31.0";
+         },
+         1031, nullptr},
+        {[](PaperTexts& t) {
+             t.width = "60.0";
+             t.leftMargin = "1.6";
+         },
+         1304, "S1108:S1212\n( 1.6mm - 58.2mm )"},
+        {[](PaperTexts& t) { t.width = "60.0"; }, 1304, "S1108:S1212 , S1213\n( 1.6mm - 58.2mm )"},
+        {[](PaperTexts& t) {
+             t.width = "60.0";
+             t.rightMargin = "1.6";
+         },
+         1305, nullptr},
+        {[](PaperTexts& t) {
+             BlackMark(t);
+             t.topMargin = "1.0";
+         },
+         1306, "S1108:S1214\n( 3.0mm - 29.8mm )"},
+        {[](PaperTexts& t) {
+             BlackMark(t);
+             t.bottomMargin = "1.0";
+         },
+         1307, nullptr},
+        {[](PaperTexts& t) {
+             Continuous(t);
+             t.topMargin = t.bottomMargin = "1.0";
+         },
+         1306, "S1108:S1214\n( 3.0mm - 127.0mm )"},
+    };
+    EditorSettings s;
+    s.profile = ModelProfileFor("qlx530e");
+    const testing::FakeStrings strings = testing::EditorStrings();
+    for (const Case& c : cases) {
+        PaperTexts t = Valid(false);
+        c.change(t);
+        PaperDef p;
+        p.nPaperSize = 513;
+        const bool blackMark = ControlsToPaper(t, s, p);
+        const auto failure = CheckPaper(t, p, blackMark, s, {}, false, strings);
+        ASSERT_TRUE(failure.has_value()) << c.control;
+        EXPECT_EQ(failure->control, c.control);
+        if (c.message != nullptr) {
+            EXPECT_EQ(failure->message, c.message);
+        }
+    }
+}
 
 TEST(ValidatePaper, RangeTextUsesTheUsersSeparator) {
     PaperTexts t = Valid(false);

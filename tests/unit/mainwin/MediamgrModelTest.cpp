@@ -171,6 +171,10 @@ TEST_F(MediamgrModelTest, NewPaperTakesTheLowestFreeSizeAndTheDefaultName) {
     EXPECT_EQ(Name(list.work), "New label");
     EXPECT_EQ(TextCodec::ToUtf8(list.work.szPaperName_inch).value(), "New label");
     EXPECT_EQ(list.work.nPaperWidth, 560); // the rest comes from the paper selected last
+    // The texts that repeat the number and the name are the new paper's own.
+    EXPECT_EQ(list.work.wPafMediaID, "515");
+    EXPECT_EQ(list.work.szSizeMM, "New label");
+    EXPECT_EQ(list.work.szSizeIN, " ");
 }
 
 TEST_F(MediamgrModelTest, NewPaperKeepsItsSizeWhenAllNumbersAreTaken) {
@@ -412,6 +416,111 @@ TEST_F(MediamgrInitialiseTest, LoadsPresetsThenUserPapers) {
     EXPECT_EQ(list.header.byModelCode, "0x34");
     EXPECT_FALSE(list.header.modelSection.empty());
     EXPECT_EQ(list.bChanged, 0);
+}
+
+// Each cause of a failed start has its own message, naming the queue, the driver or the
+// missing or unreadable file; the window then ends.
+TEST_F(MediamgrInitialiseTest, EachCauseOfAFailedStartSaysWhatIsWrong) {
+    strings.texts[1140] = "No queue %s.";
+    strings.texts[1141] = "No queue %s; did you mean %s?";
+    strings.texts[1142] = "%s uses %s.";
+    strings.texts[1143] = "Missing %s.";
+    strings.texts[1144] = "Unreadable %s.";
+    const std::string bin = temp / "bin";
+    const std::string driver = temp / "driver/3";
+    struct Case {
+        std::function<void()> breakage;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {[&] { setup.queueName = "Nowhere"; }, "No queue Nowhere."},
+        {[&] {
+             setup.queueName = "demo lt-5300e";
+             setup.similarQueueName = "Demo LT-5300E";
+         },
+         "No queue demo lt-5300e; did you mean Demo LT-5300E?"},
+        {[&] {
+             setup.queueName = setup.printerName = "Office laser";
+             setup.driverName = "Generic Laser 9000";
+             setup.modelCode.clear();
+         },
+         "Office laser uses Generic Laser 9000."},
+        {[&] { std::filesystem::remove(temp / "bin/qlx5sRpc"); }, "Missing " + bin + "/qlx5sRpc."},
+        {[&] { std::filesystem::remove(temp / "driver/3/qlx530eed.txt"); },
+         "Missing " + driver + "/qlx530eed.txt."},
+        {[&] {
+             std::filesystem::remove(temp / "driver/3/qlx530ead.txt");
+             std::filesystem::create_directory(temp / "driver/3/qlx530ead.txt");
+         },
+         "Unreadable " + driver + "/qlx530ead.txt."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        sink.shown.clear();
+        std::filesystem::remove_all(temp / "driver/3/qlx530ead.txt");
+        setup = MainWindowSetup();
+        SetUp();
+        setup.queueName.clear();
+        c.breakage();
+        MediamgrModel model(strings, sink);
+        EXPECT_FALSE(model.Initialise(setup));
+        ASSERT_EQ(sink.shown.size(), 1u);
+        EXPECT_EQ(sink.shown[0].icon, MessageIcon::Error);
+        EXPECT_EQ(sink.shown[0].text, c.message);
+    }
+}
+
+// The title names the queue and the model; the details show the kind, the gap or mark and
+// the margins of the selected paper in the current unit.
+TEST_F(MediamgrInitialiseTest, TitleAndDetailsSayWhereTheUserIs) {
+    strings.texts[110] = "%s - %s (%s)";
+    strings.texts[2000] = "Tape";
+    strings.texts[2001] = "Labels";
+    strings.texts[2002] = "Marks";
+    strings.texts[2410] = "Gap:";
+    strings.texts[2411] = "Mark:";
+    strings.texts[2412] = "%s wide at %s";
+    strings.texts[2413] = "%s|%s|%s|%s";
+    setup.printerName = setup.queueName = "Demo LT-5300E";
+    setup.driverName = "Quellix LT-5300E";
+    setup.profile = ModelProfileFor("qlx530e");
+    setup.decimalSeparator = ',';
+    MediamgrModel model(strings, sink);
+    ASSERT_TRUE(model.Initialise(setup));
+    EXPECT_EQ(model.WindowTitle("Manager"), "Manager - Demo LT-5300E (LT-5300E)");
+
+    PaperDef& label = model.Papers().slots[0];
+    label.nPaperWidthRes = 732;
+    label.nPhysicalOffsetX = 37;
+    label.nImageAreaWidthRes = 658;
+    label.nPaperLengthRes = 343;
+    label.nPhysicalOffsetY = 12;
+    label.nImageAreaLengthRes = 319;
+    label.lblPitchDot = 378;
+    auto view = model.ShowSelectedPaper(0);
+    EXPECT_EQ(view.kind, "Labels");
+    EXPECT_EQ(view.gapOrMarkLabel, "Gap:");
+    EXPECT_EQ(view.gapOrMark, "3,0 mm");
+    EXPECT_EQ(view.margins, "3,1 mm|3,1 mm|1,0 mm|1,0 mm");
+
+    label.reserved_12_ = "0,0,0,0,0,0,2,0,0,0,0,0";
+    label.nMarkWidth = 59;
+    label.nMarkOffset = -30;
+    model.SetInch(1);
+    view = model.ShowSelectedPaper(0);
+    EXPECT_EQ(view.kind, "Marks");
+    EXPECT_EQ(view.gapOrMarkLabel, "Mark:");
+    EXPECT_EQ(view.gapOrMark, "0,20 \" wide at -0,10 \"");
+
+    label.nType = kTypeContinuous;
+    label.reserved_12_ = "0,0,0,0,0,0,0,0,0,0,0,0";
+    view = model.ShowSelectedPaper(0);
+    EXPECT_EQ(view.kind, "Tape");
+    EXPECT_EQ(view.gapOrMark, "-- \"");
+    EXPECT_EQ(view.margins, "0,12 \"|0,12 \"|0,04 \"|0,04 \"");
+
+    MediamgrModel unnamed(strings, sink);
+    EXPECT_EQ(unnamed.WindowTitle("Manager"), "Manager");
 }
 
 TEST_F(MediamgrInitialiseTest, AMissingToolOrSourceEndsTheWindow) {
