@@ -2,7 +2,9 @@
 
 #include "papers/MdtHeader.h"
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,14 @@ struct PublishEnvironment {
     MdtHeader header;          // bySeriesCode and byModelCode name the printer file
     // Called while a tool runs: the GUI repaints there and drops input.
     std::function<void()> whileWaiting;
+    // A tool still running after this long is ended and the publication fails.
+    std::chrono::milliseconds toolTimeLimit = kDefaultToolTimeLimit;
+    // The fingerprint (SourceFingerprint.h) of the installed user source when the window
+    // loaded it: a publication into the driver folder refuses to overwrite a source that
+    // another program changed since. Nothing: no check.
+    std::optional<std::string> loadedUserSource;
+
+    static constexpr std::chrono::milliseconds kDefaultToolTimeLimit{60000};
 };
 
 // Produces the temporary source file at the given path (WriteUserSource, WriteSingleSource,
@@ -30,17 +40,26 @@ struct PublishOutcome {
     bool ok = false; // all copies made (copy variants) / printer file produced (Send, Save)
     // Send and Save printer file: the temporary printer file handed on.
     std::string temporaryPrinterFile;
+    // When not ok and known: why, in a sentence the caller shows after its own message.
+    std::string problem;
+    // The installed user source was changed by another program: the caller reads it again.
+    bool sourceChangedElsewhere = false;
 };
 
 // Writes the source into the temporary folder, runs the source compiler and the converter,
 // then copies the three results into `destinationFolder` (Export, Delete, Import, Replace,
 // Add), or deletes the temporary source and table and hands the printer file on (Send,
 // Save printer file).
+// Nothing runs without a private temporary folder (`problem` says what is wrong with it).
 // Outputs of an earlier run are removed from the temporary folder first; a tool that is
-// missing, cannot start or produces nothing (and a series or model byte of 0, which cannot
-// be passed as an argument) fails the run before anything is copied, so the destination
-// stays as it was. The copies are atomic and stop at the first failure; only Delete, Import,
-// Replace and Add make a read-only destination file writable first.
+// missing, cannot start, produces nothing, is ended by a signal or runs past the time limit,
+// outputs that the table and printer-file readers refuse (and a series or model byte of 0,
+// which cannot be passed as an argument) fail the run before anything is copied, so the
+// destination stays as it was. Publications into the driver folder (Delete, Import,
+// Replace, Add) hold the folder's lock while they check that the installed user source is
+// the one the window loaded, keep it as "<name>.bak" and install. The copies are atomic and stop at
+// the first failure; only Delete, Import, Replace and Add make a read-only destination file
+// writable first.
 PublishOutcome PublishDefinitions(const PublishEnvironment& environment, PublishVariant variant,
                                   const SourceWriter& writeSource,
                                   const std::string& destinationFolder);
@@ -68,5 +87,11 @@ std::string FamilyCode(PublishVariant variant);
 // Starts a tool with its argument vector and waits for it, calling `whileWaiting` meanwhile.
 // False when the tool could not be started; its exit status is not judged here.
 bool RunTool(const std::vector<std::string>& argv, const std::function<void()>& whileWaiting);
+
+// The same with a time limit: "" when the tool ran and exited by itself; otherwise why it
+// failed (not started, ended by a signal, or ended after running past `limit`).
+std::string RunToolWithin(const std::vector<std::string>& argv,
+                          const std::function<void()>& whileWaiting,
+                          std::chrono::milliseconds limit);
 
 } // namespace qlx

@@ -65,10 +65,21 @@ void SleepBriefly() {
     }
 }
 
+// Ends a program that ran past its limit and reaps it, so no tool outlives the wait.
+void KillAndReap(pid_t pid, ProcessResult& result) {
+    kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.timedOut = true;
+    result.signal = SIGKILL;
+}
+
 } // namespace
 
 ProcessResult RunProcess(const std::vector<std::string>& argv,
-                         const std::function<void()>& whileWaiting) {
+                         const std::function<void()>& whileWaiting,
+                         std::chrono::milliseconds timeLimit) {
     ProcessResult result;
     if (argv.empty() || argv[0].empty())
         return result;
@@ -88,18 +99,25 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
         return result;
     result.started = true;
 
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
     for (;;) {
         int status = 0;
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid) {
             if (WIFEXITED(status))
                 result.exitCode = WEXITSTATUS(status);
+            else if (WIFSIGNALED(status))
+                result.signal = WTERMSIG(status);
             return result; // killed by a signal: started, exit code -1
         }
         if (done < 0) {
             if (errno == EINTR)
                 continue;
             return result; // the child was reaped elsewhere; nothing left to wait for
+        }
+        if (timeLimit.count() > 0 && std::chrono::steady_clock::now() >= deadline) {
+            KillAndReap(pid, result);
+            return result;
         }
         if (whileWaiting)
             whileWaiting();
