@@ -41,7 +41,7 @@ struct PublishOutcome {
     // Send and Save printer file: the temporary printer file handed on.
     std::string temporaryPrinterFile;
     // When not ok and known: why, in a sentence the caller shows after its own message.
-    std::string problem;
+    std::string problem = {};
     // The installed user source was changed by another program: the caller reads it again.
     bool sourceChangedElsewhere = false;
 };
