@@ -93,8 +93,8 @@ bool MediamgrModel::Initialise(const MainWindowSetup& setup) {
     std::string busy;
     DriverFolderGuard::Enter(
         setup_.driverFolder,
-        {setup_.modelCode + "ed.txt", setup_.modelCode + "ed.mdt", PrinterFileName(list_.header)},
-        {}, busy, std::chrono::milliseconds(0));
+        DriverFolderGuard::InstalledNames(setup_.modelCode, PrinterFileName(list_.header)), {},
+        busy, std::chrono::milliseconds(0));
     return true;
 }
 

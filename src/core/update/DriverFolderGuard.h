@@ -42,6 +42,14 @@ public:
         return installedSource + ".bak";
     }
 
+    // The names a publication replaces in the driver folder: the user source, its backup,
+    // the user table and the printer file.
+    static std::vector<std::string> InstalledNames(const std::string& modelCode,
+                                                   const std::string& printerFileName) {
+        return {modelCode + "ed.txt", modelCode + "ed.txt.bak", modelCode + "ed.mdt",
+                printerFileName};
+    }
+
 private:
     explicit DriverFolderGuard(std::unique_ptr<platform::FolderLock> lock)
         : lock_(std::move(lock)) {}

@@ -200,7 +200,7 @@ PublishOutcome PublishDefinitions(const PublishEnvironment& environment, Publish
         // program wrote after this window read it.
         guard = DriverFolderGuard::Enter(
             destinationFolder,
-            {environment.modelCode + "ed.txt", environment.modelCode + "ed.mdt", printerFileName},
+            DriverFolderGuard::InstalledNames(environment.modelCode, printerFileName),
             environment.whileWaiting, outcome.problem);
         if (!guard) {
             cleanUpTemporaries();
