@@ -27,7 +27,8 @@ std::string PrivateTempFolder(std::string& problem);
 
 // "" when `folder` (with or without a trailing '/') is a real directory of this user that
 // nobody else may enter; otherwise a sentence naming the folder and what is wrong with it.
-// Nothing is created or changed.
+// For "" it is the reason PrivateTempFolder last gave, when it failed. Nothing is created or
+// changed.
 std::string PrivateFolderProblem(const std::string& folder);
 
 // The user's documents folder: $HOME/Documents when that folder exists, else $HOME (the

@@ -62,6 +62,12 @@ std::string EnsurePrivateFolder(const std::string& folder) {
     return ProblemOf(folder);
 }
 
+// Why the last search for the private folder failed: a caller left with "" names it later.
+std::string& LastRefusal() {
+    static std::string refusal;
+    return refusal;
+}
+
 } // namespace
 
 std::string ExecutablePath() {
@@ -113,10 +119,14 @@ std::string PrivateTempFolder(std::string& problem) {
         folder = base + "/qlx5srct-" + std::to_string(geteuid());
     }
     problem = EnsurePrivateFolder(folder);
+    if (!problem.empty())
+        LastRefusal() = problem;
     return problem.empty() ? folder + "/" : std::string();
 }
 
 std::string PrivateFolderProblem(const std::string& folder) {
+    if (folder.empty() && !LastRefusal().empty())
+        return LastRefusal(); // the folder start-up refused, and why
     if (folder.empty() || folder[0] != '/')
         return "No private temporary folder could be had, so nothing was changed.";
     return ProblemOf(WithoutTrailingSlashes(folder));
