@@ -118,5 +118,20 @@ TEST_F(MediamgrSafetyTest, ASourceChangedByAnotherWindowIsReadAgainNotOverwritte
     EXPECT_FALSE(model.ReloadIfChangedElsewhere());
 }
 
+TEST_F(MediamgrSafetyTest, StartUpSweepsTemporariesAKilledPublicationLeft) {
+    ASSERT_TRUE(WriteSourceFile(UserPath(), header, {MakePaper("Mine", 513)}));
+    const std::string stray = temp / "driver/3/.qlx530eed.mdt.tmpK1ll3d";
+    const std::string backupStray = temp / "driver/3/.qlx530eed.txt.bak.tmpK1ll3d";
+    const std::string foreign = temp / "driver/3/.notes.txt.tmpK1ll3d";
+    for (const auto& path : {stray, backupStray, foreign}) {
+        WriteText(path, "half");
+    }
+    MediamgrModel model(strings, sink, Publisher());
+    ASSERT_TRUE(model.Initialise(setup));
+    EXPECT_FALSE(std::filesystem::exists(stray));
+    EXPECT_FALSE(std::filesystem::exists(backupStray));
+    EXPECT_TRUE(std::filesystem::exists(foreign));
+}
+
 } // namespace
 } // namespace qlx
