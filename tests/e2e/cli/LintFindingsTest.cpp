@@ -1,5 +1,6 @@
 // What lint tells about a file beyond the papers that load: sections the next save would drop
 // and values that reading silently changes, each with its line.
+#include "cli/LabelMediaCommand.h"
 #include "cli/SourceLint.h"
 #include "cli/SourceWarnings.h"
 #include "papers/MdtSource.h"
@@ -8,6 +9,8 @@
 #include "PapersTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace qlx {
 namespace {
@@ -100,6 +103,33 @@ TEST(LintFindingsTest, WarnsWithTheLineAboutWhatReadingChanges) {
     EXPECT_NE(report.find("user.txt: line 12: warning: nPaperWidth=70000 is read as 4464\n"),
               std::string::npos)
         << report;
+}
+
+// A CR inside a value: lint warns and loads it, normalize writes it back, and the window's
+// writer (the same one) saves it, all by one rule.
+TEST(LintFindingsTest, ACarriageReturnInAValueIsKeptByEveryTool) {
+    MdtHeader header;
+    header.FormatVersion = header.ModelVersion = "1";
+    std::string text = *FormatSourceText(header, {});
+    std::string paper = Paper(0);
+    paper.replace(paper.find("szSizeMM=25x50"), 14, "szSizeMM=25\rx50");
+    text += paper;
+    test::TempDir dir;
+    test::WriteBytes(dir.File("user.txt"), text);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(LabelMediaCommand::Run({"lint", dir.File("user.txt")}, out, err),
+              LabelMediaCommand::kOk)
+        << out.str() << err.str();
+    EXPECT_NE(out.str().find("szSizeMM holds a carriage return"), std::string::npos);
+    std::ostringstream normalized;
+    EXPECT_EQ(LabelMediaCommand::Run({"normalize", dir.File("user.txt")}, normalized, err),
+              LabelMediaCommand::kOk)
+        << err.str();
+    test::WriteBytes(dir.File("again.txt"), normalized.str());
+    const SourceFile again = LoadSourceFile(dir.File("again.txt"), false);
+    ASSERT_EQ(again.papers.size(), 1u);
+    EXPECT_EQ(again.papers[0].szSizeMM, "25\rx50");
 }
 
 } // namespace
