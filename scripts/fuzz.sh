@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (preset `fuzz`, clang with ASan+UBSan) and runs each for the
-# given number of seconds (default 60), seeded from tests/data. Prints, per target, the
+# given number of seconds (default 60), seeded from tests/data; further arguments name the
+# targets to run (default all). Prints, per target, the
 # executions made and the findings (crash, leak or timeout inputs, kept under
 # build-fuzz/findings/). Exit status 1 when any target found something.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_source_reader fuzz_mdt_library fuzz_printers_file
+    fuzz_numbers fuzz_lint_normalize)
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz >/dev/null
 bin=build-fuzz/fuzz
@@ -34,8 +39,7 @@ done
 
 status=0
 printf '%-22s %12s %9s\n' target executions findings
-for target in fuzz_source_reader fuzz_mdt_library fuzz_printers_file fuzz_numbers \
-    fuzz_lint_normalize; do
+for target in "${targets[@]}"; do
     before=$(find "$findings" -name "$target-*" | wc -l)
     log=$(mktemp)
     set +e
