@@ -7,7 +7,7 @@
 // each kill the driver folder must hold one consistent triple: the user source parses, the
 // user table is exactly what the compiler makes of that source, and the printer file exactly
 // what the converter makes of that table (so their papers are the same papers); no file may
-// be torn; and after the next publication's sweep no temporary of ours may remain.
+// be torn; and after the next start of the window no temporary of ours may remain.
 // Prints the counts; exit status 1 when any run found a mixed triple, a torn file or a stray.
 // GCC 12 at -O3 warns wrongly (-Wrestrict) on "text" + std::string in this file.
 #pragma GCC diagnostic ignored "-Wrestrict"
@@ -15,6 +15,7 @@
 #include "CompiledTable.h"
 #include "PrinterDefinition.h"
 #include "TableCompiler.h"
+#include "mainwin/MediamgrModel.h"
 #include "papers/MdtSource.h"
 #include "papers/TextCodec.h"
 #include "update/CodeByte.h"
@@ -153,43 +154,73 @@ int CountStrays(const Setup& setup) {
 
 struct Tally {
     int runs = 0;
-    int mixed = 0;
+    int mixedAfterKill = 0;  // right after the kill
+    int mixedAfterStart = 0; // after the next start of the window
     int torn = 0;
     int straysLeft = 0;
     int straysSwept = 0;
 };
 
-// After a kill: the triple must be consistent; the sweep that the next start or publication
-// makes must leave no temporary of ours.
+class NoStrings : public StringSource {
+public:
+    std::string String(int) const override { return {}; }
+};
+class NoMessages : public MessageSink {
+public:
+    bool Show(MessageIcon, const std::string&) override { return false; }
+};
+
+// The next start of the main window on this folder, with whatever it mends or sweeps.
+void StartWindow(const Setup& setup) {
+    NoStrings strings;
+    NoMessages messages;
+    MediamgrModel model(strings, messages);
+    MainWindowSetup window;
+    window.modelCode = kModel;
+    window.programFolder = setup.bin;
+    window.driverFolder = setup.driver;
+    window.tempFolder = setup.temp;
+    model.Initialise(window);
+}
+
+// After a kill: the triple must be consistent, right away and after the next start, which
+// must also leave no temporary of ours.
 void Inspect(const Setup& setup, Tally& tally, const std::string& what) {
     ++tally.runs;
     std::string detail;
-    switch (CheckTriple(setup, detail)) {
-    case Verdict::Torn:
-        ++tally.torn;
-        std::printf("%s: torn file: %s\n", what.c_str(), detail.c_str());
-        break;
-    case Verdict::Mixed:
-        ++tally.mixed;
-        std::printf("%s: mixed triple: %s\n", what.c_str(), detail.c_str());
-        break;
-    case Verdict::Consistent:
-        break;
+    const Verdict afterKill = CheckTriple(setup, detail);
+    if (afterKill == Verdict::Mixed) {
+        ++tally.mixedAfterKill;
+        std::printf("%s: mixed triple after the kill: %s\n", what.c_str(), detail.c_str());
     }
     const int before = CountStrays(setup);
-    std::string problem;
-    DriverFolderGuard::Enter(
-        setup.driver, DriverFolderGuard::InstalledNames(kModel, PrinterFileName(setup.header)), {},
-        problem, std::chrono::milliseconds(2000));
+    StartWindow(setup);
     const int after = CountStrays(setup);
     tally.straysSwept += before - after;
     if (after != 0) {
         ++tally.straysLeft;
-        std::printf("%s: %d stray temporaries stay\n", what.c_str(), after);
+        std::printf("%s: %d stray temporaries stay after the next start\n", what.c_str(), after);
     }
-    // Start the next run from a consistent folder, as a user would after mending it, so that
-    // each run's finding is its own.
-    if (detail.size() > 0) {
+    std::string detailAfterStart;
+    switch (CheckTriple(setup, detailAfterStart)) {
+    case Verdict::Torn:
+        ++tally.torn;
+        std::printf("%s: torn file: %s\n", what.c_str(), detailAfterStart.c_str());
+        break;
+    case Verdict::Mixed:
+        ++tally.mixedAfterStart;
+        std::printf("%s: mixed triple after the next start: %s\n", what.c_str(),
+                    detailAfterStart.c_str());
+        break;
+    case Verdict::Consistent:
+        break;
+    }
+    if (afterKill == Verdict::Torn) {
+        ++tally.torn;
+        std::printf("%s: torn file after the kill: %s\n", what.c_str(), detail.c_str());
+    }
+    // Each run starts from a consistent folder, so that its finding is its own.
+    if (!detail.empty() || !detailAfterStart.empty()) {
         PublishRound(setup, 0);
     }
 }
@@ -324,8 +355,10 @@ int main(int argc, char** argv) {
             Inspect(setup, tally, "run " + std::to_string(run));
         }
     }
-    std::printf("runs: %d, mixed triples: %d, torn files: %d, strays left after a sweep: %d, "
-                "strays swept: %d\n",
-                tally.runs, tally.mixed, tally.torn, tally.straysLeft, tally.straysSwept);
-    return tally.mixed + tally.torn + tally.straysLeft == 0 ? 0 : 1;
+    std::printf("runs: %d, mixed triples: %d after the kill, %d after the next start; torn "
+                "files: %d; strays left after the next start: %d (swept: %d)\n",
+                tally.runs, tally.mixedAfterKill, tally.mixedAfterStart, tally.torn,
+                tally.straysLeft, tally.straysSwept);
+    return tally.mixedAfterKill + tally.mixedAfterStart + tally.torn + tally.straysLeft == 0 ? 0
+                                                                                             : 1;
 }
