@@ -123,6 +123,20 @@ PublishOutcome PublishDefinitions(const PublishEnvironment& environment, Publish
     const std::string temporaryPrinterFile = temp + printerFileName;
     const std::string family = FamilyCode(variant);
 
+    // The driver folder takes one publication at a time, from its first temporary file to
+    // its last copy, so that two publishers (also two of one user, who share the temporary
+    // folder) never mix their files.
+    std::unique_ptr<DriverFolderGuard> guard;
+    if (ClearsReadOnlyOnDestination(variant)) {
+        guard = DriverFolderGuard::Enter(
+            destinationFolder,
+            DriverFolderGuard::InstalledNames(environment.modelCode, printerFileName),
+            environment.whileWaiting, outcome.problem);
+        if (!guard) {
+            return outcome;
+        }
+    }
+
     // Outputs of an earlier run are removed first, so that a tool that fails leaves a
     // missing file instead of a stale one that would be installed as if it were new. The
     // temporary folder is the user's own; removing needs no attribute change.
@@ -194,18 +208,8 @@ PublishOutcome PublishDefinitions(const PublishEnvironment& environment, Publish
         {temporaryTable, JoinPath(destinationFolder, environment.modelCode + "ed.mdt")},
         {temporaryPrinterFile, JoinPath(destinationFolder, printerFileName)},
     };
-    std::unique_ptr<DriverFolderGuard> guard;
-    if (ClearsReadOnlyOnDestination(variant)) {
-        // The driver folder: one publication at a time, and never over a source that another
-        // program wrote after this window read it.
-        guard = DriverFolderGuard::Enter(
-            destinationFolder,
-            DriverFolderGuard::InstalledNames(environment.modelCode, printerFileName),
-            environment.whileWaiting, outcome.problem);
-        if (!guard) {
-            cleanUpTemporaries();
-            return outcome;
-        }
+    if (guard) {
+        // Never over a source that another program wrote after this window read it.
         outcome.problem =
             DriverFolderGuard::CheckUnchanged(copies[0][1], environment.loadedUserSource);
         if (!outcome.problem.empty()) {

@@ -56,10 +56,10 @@ struct PublishOutcome {
 // outputs that the table and printer-file readers refuse (and a series or model byte of 0,
 // which cannot be passed as an argument) fail the run before anything is copied, so the
 // destination stays as it was. Publications into the driver folder (Delete, Import,
-// Replace, Add) hold the folder's lock while they check that the installed user source is
-// the one the window loaded, keep it as "<name>.bak" and install. The copies are atomic and stop at
-// the first failure; only Delete, Import, Replace and Add make a read-only destination file
-// writable first.
+// Replace, Add) hold the folder's lock from start to end; before installing they check that
+// the installed user source is the one the window loaded and keep it as "<name>.bak". The copies
+// are atomic and stop at the first failure; only Delete, Import, Replace and Add make a read-only
+// destination file writable first.
 PublishOutcome PublishDefinitions(const PublishEnvironment& environment, PublishVariant variant,
                                   const SourceWriter& writeSource,
                                   const std::string& destinationFolder);
