@@ -20,6 +20,8 @@ packages=(
   libcups2-dev cups
   # the start-up benchmark counts instructions
   valgrind
+  # the fuzz targets (libFuzzer)
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

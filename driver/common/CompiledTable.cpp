@@ -48,6 +48,11 @@ std::optional<CompiledTable> CompiledTable::Parse(std::string_view bytes) {
         GetU16(all, kOffPaperSize) != kMdtPaperRecordSize) {
         return std::nullopt;
     }
+    // The rest of the header is zeros: a table with anything there was not written by us.
+    if (std::any_of(all.begin() + kOffFileSize + 4, all.begin() + kHeaderSize,
+                    [](uint8_t byte) { return byte != 0; })) {
+        return std::nullopt;
+    }
     const uint32_t count = GetU32(all, kOffCount);
     if (count > kMaxPapers) {
         return std::nullopt;

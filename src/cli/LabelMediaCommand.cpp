@@ -236,14 +236,16 @@ int LabelMediaCommand::Lint(const std::vector<std::string>& args, std::ostream& 
     int status = kOk;
     for (const std::string& path : args) {
         const SourceFile file = LoadSourceFile(path, false);
-        const std::string report = SourceLint::Report(path, file);
+        IniDocument document;
+        ReadSourceDocument(path, document);
+        const std::string report = SourceLint::Report(path, file, document);
         if (!file.readable) {
             err << report;
             status = kFailed;
             continue;
         }
         out << report;
-        if (!SourceLint::Clean(file) && status == kOk) {
+        if (!SourceLint::Clean(file, document) && status == kOk) {
             status = kProblems;
         }
     }

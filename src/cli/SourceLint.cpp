@@ -1,5 +1,7 @@
 #include "cli/SourceLint.h"
 
+#include "cli/SourceWarnings.h"
+#include "papers/SourceCoverage.h"
 #include "papers/TextCodec.h"
 
 namespace qlx {
@@ -16,7 +18,16 @@ bool SourceLint::Clean(const SourceFile& file) {
     return true;
 }
 
+bool SourceLint::Clean(const SourceFile& file, const IniDocument& document) {
+    return Clean(file) && UnreadSections(document).empty();
+}
+
 std::string SourceLint::Report(const std::string& path, const SourceFile& file) {
+    return Report(path, file, IniDocument());
+}
+
+std::string SourceLint::Report(const std::string& path, const SourceFile& file,
+                               const IniDocument& document) {
     std::string out;
     const auto line = [&](const std::string& text) {
         out.append(path);
@@ -46,8 +57,26 @@ std::string SourceLint::Report(const std::string& path, const SourceFile& file) 
             stoppedAt = section.section;
         }
     }
+    // Sections loading never reached: the next save drops them.
+    std::size_t notReached = 0;
+    for (const UnreadSection& unread : UnreadSections(document)) {
+        bool reported = false;
+        for (const SourceSectionResult& section : file.sections) {
+            // Those that failed or were left out have their own line above.
+            reported = reported || (!section.loaded && section.section == unread.name &&
+                                    unread.reason.find("duplicate") == std::string::npos);
+        }
+        if (!reported) {
+            ++notReached;
+            line("error: [" + unread.name + "] (line " + std::to_string(unread.line) +
+                 "): not loaded: " + unread.reason);
+        }
+    }
+    for (const SourceWarning& warning : FindSourceWarnings(document)) {
+        line("line " + std::to_string(warning.line) + ": warning: " + warning.text);
+    }
     std::string summary = std::to_string(file.papers.size()) + " of " +
-                          std::to_string(file.sections.size()) + " sections loaded";
+                          std::to_string(file.sections.size() + notReached) + " sections loaded";
     if (!stoppedAt.empty()) {
         summary += ", stopped at [" + stoppedAt + "]";
     }

@@ -22,6 +22,14 @@ bool GetModuleDirectory(std::string& path);
 // is a symbolic link, belongs to someone else or is open to others is refused, since another
 // user could then read or replace what the programs put there. "" on failure.
 std::string PrivateTempFolder();
+// The same; when it fails, `problem` names the folder and says what is wrong with it.
+std::string PrivateTempFolder(std::string& problem);
+
+// "" when `folder` (with or without a trailing '/') is a real directory of this user that
+// nobody else may enter; otherwise a sentence naming the folder and what is wrong with it.
+// For "" it is the reason PrivateTempFolder last gave, when it failed. Nothing is created or
+// changed.
+std::string PrivateFolderProblem(const std::string& folder);
 
 // The user's documents folder: $HOME/Documents when that folder exists, else $HOME (the
 // password database's home when HOME is unset).

@@ -55,6 +55,16 @@ private:
     std::string path_;
 };
 
+// Makes `path` (and its parents) a folder only its owner may enter, as the programs' private
+// temporary folder must be; true when it is one afterwards.
+inline bool MakePrivateFolder(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, error);
+    return !error;
+}
+
 inline void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }

@@ -7,7 +7,9 @@
 namespace qlx {
 
 float RoundToDecimals(float x, int digits) {
-    if (x < 0) {
+    // A value read from a file may be NaN ("nan"): it rounds to 0 like a negative one, as
+    // converting it to an integer is undefined.
+    if (!(x >= 0)) {
         return 0;
     }
     const long double scale = digits == 2 ? 1000.0L : digits == 1 ? 100.0L : 10.0L;
@@ -137,7 +139,10 @@ double ParseDotDouble(std::string_view text) {
     double value = 0;
     const auto result = std::from_chars(text.data() + i, text.data() + text.size(), value,
                                         std::chars_format::general);
-    if (result.ec != std::errc() && result.ec != std::errc::result_out_of_range) {
+    // File values such as "nan" or "inf" would reach integer conversions later: they count
+    // as 0, like text that is no number.
+    if ((result.ec != std::errc() && result.ec != std::errc::result_out_of_range) ||
+        !std::isfinite(value)) {
         return 0;
     }
     return negative ? -value : value;

@@ -375,7 +375,11 @@ SaveOutcome PaperEditorModel::Publish(const PaperList& stored,
     };
     const PublishOutcome outcome = publish(environment, variant, writer, setup_.driverFolder);
     if (!outcome.ok) {
-        return SaveOutcome{0, strings_.String(1102)};
+        // Why, when the driver update knows (a refused private folder, a tool that hung,
+        // another program's change to the installed source).
+        return SaveOutcome{0, outcome.problem.empty()
+                                  ? strings_.String(1102)
+                                  : strings_.String(1102) + "\n\n" + outcome.problem};
     }
     return SaveOutcome{variant == PublishVariant::Add ? kResultAdded : kResultReplaced,
                        std::nullopt};

@@ -5,8 +5,12 @@
 #include "editor/ControlsToPaper.h"
 #include "papers/MdtSource.h"
 #include "papers/ReservedNumbers.h"
+#include "papers/SourceCoverage.h"
 #include "papers/TextCodec.h"
 #include "platform/Files.h"
+#include "platform/FolderLock.h"
+#include "update/DriverFolderGuard.h"
+#include "update/SourceFingerprint.h"
 
 #include <memory>
 #include <utility>
@@ -136,11 +140,68 @@ bool MediamgrModel::Initialise(const MainWindowSetup& setup) {
         paths[i] = *found;
     }
 
-    // The header is written back unchanged, so a missing key is carried as it is.
-    list_.ReadHeader(paths[1]);
-    // A list that overflows has reported string 1109 and keeps its first 100 papers.
-    list_.Load(paths[0], paths[1], setup_.bInch != 0, strings_, messages_);
+    presetPath_ = paths[0];
+    userPath_ = paths[1];
+    LoadFromDriverFolder();
+    // A publication killed earlier may have left temporaries; sweep them now unless another
+    // publication is running (it sweeps them itself).
+    std::string busy;
+    DriverFolderGuard::Enter(
+        setup_.driverFolder,
+        DriverFolderGuard::InstalledNames(setup_.modelCode, PrinterFileName(list_.header)), {},
+        busy, std::chrono::milliseconds(0));
     return true;
+}
+
+std::string MediamgrModel::InstalledUserSource() const {
+    // The name publications install, whatever case the file found at start-up had.
+    return setup_.driverFolder + "/" + setup_.modelCode + "ed.txt";
+}
+
+void MediamgrModel::LoadFromDriverFolder() {
+    userFingerprint_ = FingerprintOfFile(InstalledUserSource());
+    // The header is written back unchanged, so a missing key is carried as it is.
+    list_.ReadHeader(userPath_);
+    // A list that overflows has reported string 1109 and keeps its first 100 papers.
+    list_.Load(presetPath_, userPath_, setup_.bInch != 0, strings_, messages_);
+    const std::vector<UnreadSection> unread = UnreadSectionsOfFile(userPath_);
+    if (!unread.empty()) {
+        std::string text = std::to_string(unread.size()) +
+                           (unread.size() == 1 ? " section" : " sections") + " of " + userPath_ +
+                           " could not be read:";
+        for (std::size_t i = 0; i < unread.size() && i < 5; ++i) {
+            text += "\n[" + unread[i].name + "] (line " + std::to_string(unread[i].line) +
+                    "): " + unread[i].reason;
+        }
+        if (unread.size() > 5) {
+            text += "\n...";
+        }
+        text += "\nSaving will drop " + std::string(unread.size() == 1 ? "it" : "them") +
+                "; the file as it is now is kept as " + DriverFolderGuard::BackupPath(userPath_) +
+                " at the next save.";
+        messages_.Show(MessageIcon::Information, text);
+    }
+}
+
+bool MediamgrModel::ReloadIfChangedElsewhere() {
+    if (userPath_.empty()) {
+        return false;
+    }
+    const std::string now = FingerprintOfFile(InstalledUserSource());
+    if (now == userFingerprint_) {
+        return false;
+    }
+    const int selected = list_.nSelected;
+    list_.bChanged = 0;
+    LoadFromDriverFolder();
+    list_.Select(std::min(selected, list_.count - 1));
+    return true;
+}
+
+void MediamgrModel::ShowPublicationFailure(const std::string& failureText,
+                                           const PublishOutcome& outcome) {
+    messages_.Show(MessageIcon::Error,
+                   outcome.problem.empty() ? failureText : failureText + "\n\n" + outcome.problem);
 }
 
 std::string MediamgrModel::ModelName() const {
@@ -270,6 +331,10 @@ PublishEnvironment MediamgrModel::Environment() const {
     environment.tempFolder = setup_.tempFolder;
     environment.modelCode = setup_.modelCode;
     environment.header = list_.header;
+    environment.toolTimeLimit = setup_.toolTimeLimit;
+    if (!userPath_.empty()) {
+        environment.loadedUserSource = userFingerprint_;
+    }
     return environment;
 }
 
@@ -296,6 +361,12 @@ int MediamgrModel::RunEditor(PaperEditor& editor, PaperEditorMode mode) {
     }
     PaperEditorRequest request = EditorRequest(mode);
     const int result = editor.Run(request);
+    if (result == kEditorResultAdd || result == kEditorResultReplace) {
+        // The editor installed the source: that is the one this window now holds.
+        userFingerprint_ = FingerprintOfFile(InstalledUserSource());
+    } else if (ReloadIfChangedElsewhere()) {
+        return list_.nSelected;
+    }
     if (result == kEditorResultAdd && list_.count < PaperList::kCapacity) {
         list_.Append(list_.work);
         list_.bChanged = 1;
@@ -336,11 +407,15 @@ MediamgrModel::DeleteOutcome MediamgrModel::Delete() {
     const PublishOutcome published =
         publisher_(Environment(), PublishVariant::Delete, writer, setup_.driverFolder);
     if (!published.ok) {
-        messages_.Show(MessageIcon::Error, strings_.String(kStringCopyFailed));
+        ShowPublicationFailure(strings_.String(kStringCopyFailed), published);
         list_ = *before;
+        if (published.sourceChangedElsewhere) {
+            ReloadIfChangedElsewhere();
+        }
         outcome.select = list_.nSelected;
         return outcome;
     }
+    userFingerprint_ = FingerprintOfFile(InstalledUserSource());
     outcome.published = true;
     list_.bFull = 0;
     outcome.select = list_.nSelected;

@@ -6,6 +6,7 @@
 #include "papers/PaperList.h"
 #include "update/PublishDefinitions.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -30,6 +31,8 @@ struct MainWindowSetup {
     std::string queueName;
     std::string driverName;
     std::string similarQueueName;
+    // A tool of a publication still running after this long is ended (tests shorten it).
+    std::chrono::milliseconds toolTimeLimit = PublishEnvironment::kDefaultToolTimeLimit;
 };
 
 // The main window's decisions, free of any widget: the start checks, loading, what the
@@ -137,15 +140,28 @@ public:
     // The driver update's environment for this run.
     PublishEnvironment Environment() const;
 
+    // Reads the papers again when another program changed the installed user source since
+    // this window read it; true when it did. Called after the editor closes.
+    bool ReloadIfChangedElsewhere();
+
 private:
     bool Fail();
     bool FailWith(int stringId, const std::vector<std::string>& arguments);
+    // Loads the header and the papers from the driver folder and remembers the user
+    // source's fingerprint; says how many of its sections saving would drop.
+    void LoadFromDriverFolder();
+    std::string InstalledUserSource() const;
+    // A failed publication's message: `failureText`, then why, when known.
+    void ShowPublicationFailure(const std::string& failureText, const PublishOutcome& outcome);
 
     const StringSource& strings_;
     MessageSink& messages_;
     Publisher publisher_;
     MainWindowSetup setup_;
     PaperList list_;
+    std::string presetPath_;
+    std::string userPath_;
+    std::string userFingerprint_; // of the installed user source as last read or written
 };
 
 } // namespace qlx

@@ -77,7 +77,24 @@ int IniDocument::LineNumber(const char* position) const {
     if (!text_ || position < text_->data() || position > text_->data() + text_->size()) {
         return 0;
     }
-    return 1 + static_cast<int>(std::count(text_->data(), position, '\n'));
+    if (!newlines_) {
+        auto offsets = std::make_shared<std::vector<std::size_t>>();
+        const char* const begin = text_->data();
+        const char* const end = begin + text_->size();
+        for (const char* at = begin;;) {
+            at =
+                static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+            if (at == nullptr) {
+                break;
+            }
+            offsets->push_back(static_cast<std::size_t>(at - begin));
+            ++at;
+        }
+        newlines_ = std::move(offsets);
+    }
+    const auto offset = static_cast<std::size_t>(position - text_->data());
+    const auto before = std::lower_bound(newlines_->begin(), newlines_->end(), offset);
+    return 1 + static_cast<int>(before - newlines_->begin());
 }
 
 void IniDocument::ReadEntries(const Section& section, std::vector<Entry>& entries) {
@@ -96,8 +113,29 @@ std::vector<IniDocument::Entry> IniDocument::Entries(const Section& section) {
 
 const IniDocument::Section* IniDocument::FindSection(std::string_view name) const {
     const uint32_t hash = HashIgnoringCase(name);
-    for (const Section& section : sections_) {
-        if (section.nameHash == hash && EqualIgnoringCase(section.name, name)) {
+    constexpr std::size_t kScanLimit = 32;
+    if (sections_.size() <= kScanLimit) {
+        for (const Section& section : sections_) {
+            if (section.nameHash == hash && EqualIgnoringCase(section.name, name)) {
+                return &section;
+            }
+        }
+        return nullptr;
+    }
+    if (!byHash_) {
+        auto index = std::make_shared<std::vector<std::pair<uint32_t, uint32_t>>>();
+        index->reserve(sections_.size());
+        for (std::size_t i = 0; i < sections_.size(); ++i) {
+            index->emplace_back(sections_[i].nameHash, static_cast<uint32_t>(i));
+        }
+        std::sort(index->begin(), index->end());
+        byHash_ = std::move(index);
+    }
+    // Equal hashes are ordered by position, so the first match is the first such section.
+    auto at = std::lower_bound(byHash_->begin(), byHash_->end(), std::make_pair(hash, 0u));
+    for (; at != byHash_->end() && at->first == hash; ++at) {
+        const Section& section = sections_[at->second];
+        if (EqualIgnoringCase(section.name, name)) {
             return &section;
         }
     }

@@ -42,7 +42,8 @@ public:
     const std::vector<Section>& Sections() const { return sections_; }
 
     // The 1-based line number of a position in the text (of a section's name, an entry's
-    // key); counted when asked, as only messages need it.
+    // key). Only messages need it: the line ends are indexed at the first call, so that a
+    // file with many messages still costs one pass plus a binary search per message.
     int LineNumber(const char* position) const;
     int LineNumber(const Section& section) const { return LineNumber(section.name.data()); }
     int LineNumber(const Entry& entry) const { return LineNumber(entry.keyText.data()); }
@@ -125,6 +126,11 @@ private:
     // Views point into this text; held by pointer so that moving the document keeps them valid.
     std::shared_ptr<const std::string> text_;
     std::vector<Section> sections_;
+    // Offsets of the text's '\n' bytes, built by the first LineNumber call.
+    mutable std::shared_ptr<const std::vector<std::size_t>> newlines_;
+    // (name hash, section index) sorted, built by the first FindSection call on a document
+    // with many sections, so that looking up each of N sections costs log N, not N.
+    mutable std::shared_ptr<const std::vector<std::pair<uint32_t, uint32_t>>> byHash_;
 };
 
 } // namespace qlx

@@ -64,7 +64,8 @@ PaperReadResult ReadPaperSection(const IniDocument& document, int sectionNumber,
 
 // Appends section "PaperNN" for `paper` to `text`: its keys in file order, then "0" and an
 // empty line. False, with `text` unchanged, when the paper cannot be written whole (a name
-// that cannot be converted, or a value holding a line break or a zero byte).
+// that cannot be converted, or a value holding a line feed or a zero byte; a carriage return is
+// kept).
 bool WritePaperSection(const PaperDef& paper, int sectionNumber, std::string& text);
 
 // The complete text of a source file for the header and papers (all of them are written,

@@ -1,5 +1,6 @@
 #include "papers/MdtSource.h"
 
+#include "papers/ReservedNumbers.h"
 #include "papers/SourceKeys.h"
 #include "papers/TextCodec.h"
 #include "platform/Files.h"
@@ -19,8 +20,12 @@ namespace {
 
 constexpr std::size_t kCommentLineBytes = 260;
 
+// One rule for reader and writer: a line ends at LF (a CR just before it goes with it), and
+// a zero byte ends what is read of it. A CR anywhere else is part of the value and reads back
+// as written, even one that ends the value ("x\r" is written "x\r\r\n"), so only LF and zero
+// bytes make a value unwritable.
 bool IsWritableText(std::string_view text) {
-    return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+    return text.find_first_of(std::string_view("\n\0", 2)) == std::string_view::npos;
 }
 
 void AppendLine(std::string& text, std::string_view line) {
@@ -136,6 +141,23 @@ bool AppendHeader(const MdtHeader& header, std::string& text) {
     return true;
 }
 
+// Black-mark tape is stored as die-cut tape whose reserved number 6 is 2; the reader turns
+// only that pair back into black-mark tape. A black-mark paper whose text lacks the flag (a
+// kind 0x4c written by hand) gets it here, or the next read would make it die-cut tape.
+std::string ReservedTextFor(const PaperDef& paper) {
+    if (paper.nType != kTypeBlackMark) {
+        return paper.reserved_12_;
+    }
+    // The reader looks at the first 100 characters only; the flag must be there.
+    ReservedNumbers numbers =
+        ParseReservedNumbers(std::string_view(paper.reserved_12_).substr(0, 100));
+    if (numbers[6] == 2) {
+        return paper.reserved_12_;
+    }
+    numbers[6] = 2;
+    return FormatReservedNumbers(numbers);
+}
+
 } // namespace
 
 bool WritePaperSection(const PaperDef& paper, int sectionNumber, std::string& text) {
@@ -214,8 +236,10 @@ bool WritePaperSection(const PaperDef& paper, int sectionNumber, std::string& te
     AppendNumber(text, kPaperKeys[kByEnergyRank], "%lld", paper.byEnergyRank);
     AppendNumber(text, kPaperKeys[kLblPitchDot], "%lld", paper.lblPitchDot);
     AppendNumber(text, kPaperKeys[kMarkNoChkValu], "%lld", paper.markNoChkValu);
+    const std::string reserved = ReservedTextFor(paper);
     for (int i = 1; i < static_cast<int>(std::size(texts)); ++i) {
-        AppendKey(text, kPaperKeys[kNSensorID + i - 1], *texts[i]);
+        const std::string& value = texts[i] == &paper.reserved_12_ ? reserved : *texts[i];
+        AppendKey(text, kPaperKeys[kNSensorID + i - 1], value);
     }
     AppendLine(text, "0");
     AppendLine(text, "");

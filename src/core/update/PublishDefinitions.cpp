@@ -1,9 +1,13 @@
 #include "update/PublishDefinitions.h"
 
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/Process.h"
 #include "update/CodeByte.h"
+#include "update/DriverFolderGuard.h"
+#include "update/ToolOutputCheck.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -84,16 +88,55 @@ bool RunTool(const std::vector<std::string>& argv, const std::function<void()>& 
     return platform::RunProcess(argv, whileWaiting).started;
 }
 
+std::string RunToolWithin(const std::vector<std::string>& argv,
+                          const std::function<void()>& whileWaiting,
+                          std::chrono::milliseconds limit) {
+    const platform::ProcessResult result = platform::RunProcess(argv, whileWaiting, limit);
+    const std::string& tool = argv.empty() ? std::string() : argv[0];
+    if (!result.started) {
+        return "The tool " + tool + " could not be started.";
+    }
+    if (result.timedOut) {
+        return "The tool " + tool + " did not finish within " +
+               std::to_string(limit.count() / 1000) + " s and was ended.";
+    }
+    if (result.signal != 0) {
+        // A tool killed mid-write leaves a partial file that must not be installed.
+        return "The tool " + tool + " was ended by signal " + std::to_string(result.signal) + ".";
+    }
+    return {};
+}
+
 PublishOutcome PublishDefinitions(const PublishEnvironment& environment, PublishVariant variant,
                                   const SourceWriter& writeSource,
                                   const std::string& destinationFolder) {
     PublishOutcome outcome;
+    // Without a private folder the tools' files would go wherever "" leads (the current
+    // folder): refuse before anything is touched.
+    outcome.problem = platform::PrivateFolderProblem(environment.tempFolder);
+    if (!outcome.problem.empty()) {
+        return outcome;
+    }
     const std::string& temp = environment.tempFolder;
     const std::string temporarySource = temp + environment.modelCode + "ed.txt";
     const std::string temporaryTable = temp + environment.modelCode + "ed.mdt";
     const std::string printerFileName = PrinterFileName(environment.header);
     const std::string temporaryPrinterFile = temp + printerFileName;
     const std::string family = FamilyCode(variant);
+
+    // The driver folder takes one publication at a time, from its first temporary file to
+    // its last copy, so that two publishers (also two of one user, who share the temporary
+    // folder) never mix their files.
+    std::unique_ptr<DriverFolderGuard> guard;
+    if (ClearsReadOnlyOnDestination(variant)) {
+        guard = DriverFolderGuard::Enter(
+            destinationFolder,
+            DriverFolderGuard::InstalledNames(environment.modelCode, printerFileName),
+            environment.whileWaiting, outcome.problem);
+        if (!guard) {
+            return outcome;
+        }
+    }
 
     // Outputs of an earlier run are removed first, so that a tool that fails leaves a
     // missing file instead of a stale one that would be installed as if it were new. The
@@ -118,26 +161,35 @@ PublishOutcome PublishDefinitions(const PublishEnvironment& environment, Publish
     };
 
     const auto compiler = FindTool(environment.programFolder, family + "pc");
-    bool toolsRan = compiler.has_value() && RunTool({*compiler, "/S", "/L=" + temp + "log.txt",
-                                                     temporarySource, temporaryTable},
-                                                    environment.whileWaiting);
+    if (compiler) {
+        outcome.problem = RunToolWithin(
+            {*compiler, "/S", "/L=" + temp + "log.txt", temporarySource, temporaryTable},
+            environment.whileWaiting, environment.toolTimeLimit);
+    }
+    bool toolsRan = compiler.has_value() && outcome.problem.empty();
 
     // A zero series or model byte cannot travel as an argument: that run counts as failed.
     const uint8_t seriesByte = ParseCodeByte(environment.header.bySeriesCode);
     const uint8_t modelByte = ParseCodeByte(environment.header.byModelCode);
     const auto converter = FindTool(environment.programFolder, family + "cv");
     if (toolsRan && seriesByte != 0 && modelByte != 0 && converter) {
-        toolsRan = RunTool({*converter, temporaryTable, temporaryPrinterFile, family + "i3.so",
-                            std::string(1, static_cast<char>(seriesByte)),
-                            std::string(1, static_cast<char>(modelByte))},
-                           environment.whileWaiting);
+        outcome.problem =
+            RunToolWithin({*converter, temporaryTable, temporaryPrinterFile, family + "i3.so",
+                           std::string(1, static_cast<char>(seriesByte)),
+                           std::string(1, static_cast<char>(modelByte))},
+                          environment.whileWaiting, environment.toolTimeLimit);
+        toolsRan = outcome.problem.empty();
     } else {
         toolsRan = false;
     }
 
-    const bool produced = toolsRan && platform::FileExists(temporarySource) &&
-                          platform::FileExists(temporaryTable) &&
-                          platform::FileExists(temporaryPrinterFile);
+    bool produced = toolsRan && platform::FileExists(temporarySource) &&
+                    platform::FileExists(temporaryTable) &&
+                    platform::FileExists(temporaryPrinterFile);
+    if (produced) {
+        outcome.problem = CheckToolOutputs(temporaryTable, temporaryPrinterFile);
+        produced = outcome.problem.empty();
+    }
 
     if (!CopiesToDestination(variant)) {
         cleanUpTemporaries();
@@ -163,6 +215,21 @@ PublishOutcome PublishDefinitions(const PublishEnvironment& environment, Publish
         {temporaryTable, JoinPath(destinationFolder, environment.modelCode + "ed.mdt")},
         {temporaryPrinterFile, JoinPath(destinationFolder, printerFileName)},
     };
+    if (guard) {
+        // Never over a source that another program wrote after this window read it.
+        outcome.problem =
+            DriverFolderGuard::CheckUnchanged(copies[0].to, environment.loadedUserSource);
+        if (!outcome.problem.empty()) {
+            outcome.sourceChangedElsewhere = true;
+            cleanUpTemporaries();
+            return outcome;
+        }
+        outcome.problem = DriverFolderGuard::BackUp(copies[0].to);
+        if (!outcome.problem.empty()) {
+            cleanUpTemporaries();
+            return outcome;
+        }
+    }
     const platform::Status installed = platform::InstallFiles(
         copies, ClearsReadOnlyOnDestination(variant) ? platform::ReadOnlyTargets::MakeWritable
                                                      : platform::ReadOnlyTargets::Refuse);

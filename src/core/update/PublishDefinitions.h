@@ -2,7 +2,9 @@
 
 #include "papers/MdtHeader.h"
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +23,14 @@ struct PublishEnvironment {
     MdtHeader header;          // bySeriesCode and byModelCode name the printer file
     // Called while a tool runs: the GUI repaints there and drops input.
     std::function<void()> whileWaiting;
+    // A tool still running after this long is ended and the publication fails.
+    std::chrono::milliseconds toolTimeLimit = kDefaultToolTimeLimit;
+    // The fingerprint (SourceFingerprint.h) of the installed user source when the window
+    // loaded it: a publication into the driver folder refuses to overwrite a source that
+    // another program changed since. Nothing: no check.
+    std::optional<std::string> loadedUserSource;
+
+    static constexpr std::chrono::milliseconds kDefaultToolTimeLimit{60000};
 };
 
 // Produces the temporary source file at the given path (WriteUserSource, WriteSingleSource,
@@ -40,21 +50,30 @@ struct PublishOutcome {
     // platform's words). Both empty when the tools produced nothing, so nothing was copied.
     std::string failedFile;
     std::string failureReason;
+    // When not ok and known: why, in a sentence the caller shows after its own message.
+    std::string problem = {};
+    // The installed user source was changed by another program: the caller reads it again.
+    bool sourceChangedElsewhere = false;
 };
 
 // Writes the source into the temporary folder, runs the source compiler and the converter,
 // then copies the three results into `destinationFolder` (Export, Delete, Import, Replace,
 // Add), or deletes the temporary source and table and hands the printer file on (Send,
 // Save printer file).
+// Nothing runs without a private temporary folder (`problem` says what is wrong with it).
 // Outputs of an earlier run are removed from the temporary folder first; a tool that is
-// missing, cannot start or produces nothing (and a series or model byte of 0, which cannot
-// be passed as an argument) fails the run before anything is copied, so the destination
-// stays as it was. The three copies are staged beside their targets and flushed before
-// any is renamed into place, so a failure while staging (a full disk, a folder that cannot
-// be written) replaces nothing. Delete, Import, Replace and Add replace a read-only
-// destination file (the new one gets its owner's write bit); Export stops at the first
-// read-only one, the files before it staying installed. Installed files keep the mode of
-// the files they replace (0644 for new ones), and nothing in the temporary folder is flushed.
+// missing, cannot start, produces nothing, is ended by a signal or runs past the time limit,
+// outputs that the table and printer-file readers refuse (and a series or model byte of 0,
+// which cannot be passed as an argument) fail the run before anything is copied, so the
+// destination stays as it was. Publications into the driver folder (Delete, Import,
+// Replace, Add) hold the folder's lock from start to end; before installing they check that
+// the installed user source is the one the window loaded and keep it as "<name>.bak". The
+// three copies are staged beside their targets and flushed before any is renamed into place,
+// so a failure while staging (a full disk, a folder that cannot be written) replaces nothing.
+// Delete, Import, Replace and Add replace a read-only destination file (the new one gets its
+// owner's write bit); Export stops at the first read-only one, the files before it staying
+// installed. Installed files keep the mode of the files they replace (0644 for new ones), and
+// nothing in the temporary folder is flushed.
 PublishOutcome PublishDefinitions(const PublishEnvironment& environment, PublishVariant variant,
                                   const SourceWriter& writeSource,
                                   const std::string& destinationFolder);
@@ -82,5 +101,11 @@ std::string FamilyCode(PublishVariant variant);
 // Starts a tool with its argument vector and waits for it, calling `whileWaiting` meanwhile.
 // False when the tool could not be started; its exit status is not judged here.
 bool RunTool(const std::vector<std::string>& argv, const std::function<void()>& whileWaiting);
+
+// The same with a time limit: "" when the tool ran and exited by itself; otherwise why it
+// failed (not started, ended by a signal, or ended after running past `limit`).
+std::string RunToolWithin(const std::vector<std::string>& argv,
+                          const std::function<void()>& whileWaiting,
+                          std::chrono::milliseconds limit);
 
 } // namespace qlx

@@ -8,6 +8,7 @@
 #include "transport/SendPaperCommand.h"
 
 #include <QLocale>
+#include <QtGlobal>
 
 namespace qlx {
 
@@ -39,6 +40,12 @@ int RunMainDialog(const StartupDecision& decision) {
     const auto spooler = platform::CreateDefaultSpooler();
     setup.driverFolder = MediamgrModel::DriverFolderFor(spooler->DriverDirectory());
     setup.tempFolder = platform::PrivateTempFolder();
+    // Tests shorten the tools' time limit (milliseconds); the default is 60 s.
+    bool limitSet = false;
+    const int limitMs = qEnvironmentVariableIntValue("QLX_TOOL_TIME_LIMIT_MS", &limitSet);
+    if (limitSet && limitMs > 0) {
+        setup.toolTimeLimit = std::chrono::milliseconds(limitMs);
+    }
 
     CMediamgrDlg dialog(setup);
     InstallSendPaperCommand(dialog, *spooler);

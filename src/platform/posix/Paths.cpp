@@ -3,7 +3,9 @@
 #include "platform/SystemCalls.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,25 +26,48 @@ std::string WithoutTrailingSlashes(std::string path) {
     return path;
 }
 
+// What is wrong with an existing entry that should be a private folder of ours ("" when
+// nothing): lstat, so that a planted symbolic link is not followed.
+std::string ProblemOf(const std::string& folder) {
+    struct stat st {};
+    if (Sys().lstat(folder.c_str(), &st) != 0)
+        return "The private temporary folder " + folder +
+               " cannot be used: " + std::strerror(errno) + ".";
+    const std::string prefix = "The private temporary folder " + folder + " cannot be used: ";
+    if (S_ISLNK(st.st_mode))
+        return prefix + "it is a symbolic link.";
+    if (!S_ISDIR(st.st_mode))
+        return prefix + "it is not a folder.";
+    if (st.st_uid != geteuid())
+        return prefix + "it belongs to another user (uid " + std::to_string(st.st_uid) + ").";
+    if ((st.st_mode & 07777) != 0700) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        return prefix + "its mode is " + mode + ", not 0700, so others may enter it.";
+    }
+    return {};
+}
+
 // Creates `folder` (mode 0700) when missing and accepts it only when it is a real directory
-// of ours that nobody else may enter: lstat, so that a planted symbolic link is not followed.
-bool EnsurePrivateFolder(const std::string& folder) {
+// of ours that nobody else may enter. "" when accepted, else why not.
+std::string EnsurePrivateFolder(const std::string& folder) {
     bool created = false;
     if (Sys().mkdir(folder.c_str(), 0700) == 0)
         created = true;
     else if (errno != EEXIST)
-        return false;
-    struct stat st {};
-    if (Sys().lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
-        return false;
+        return "The private temporary folder " + folder +
+               " cannot be created: " + std::strerror(errno) + ".";
     // The umask may have taken bits from a folder we just made; one we did not make must
     // already be private.
-    if (created && (st.st_mode & 07777) != 0700) {
-        if (Sys().chmod(folder.c_str(), 0700) != 0)
-            return false;
-        st.st_mode = (st.st_mode & ~07777) | 0700;
-    }
-    return (st.st_mode & 07777) == 0700;
+    if (created)
+        Sys().chmod(folder.c_str(), 0700);
+    return ProblemOf(folder);
+}
+
+// Why the last search for the private folder failed: a caller left with "" names it later.
+std::string& LastRefusal() {
+    static std::string refusal;
+    return refusal;
 }
 
 } // namespace
@@ -77,19 +102,36 @@ bool GetModuleDirectory(std::string& path) {
 }
 
 std::string PrivateTempFolder() {
+    std::string ignored;
+    return PrivateTempFolder(ignored);
+}
+
+std::string PrivateTempFolder(std::string& problem) {
+    std::string folder;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && runtime[0] == '/' && IsDirectory(runtime)) {
-        const std::string folder = WithoutTrailingSlashes(runtime) + "/qlx5srct";
-        return EnsurePrivateFolder(folder) ? folder + "/" : std::string();
+        folder = WithoutTrailingSlashes(runtime) + "/qlx5srct";
+    } else {
+        std::string base = "/tmp";
+        const char* tmpdir = std::getenv("TMPDIR");
+        if (tmpdir != nullptr && tmpdir[0] == '/' && IsDirectory(tmpdir))
+            base = WithoutTrailingSlashes(tmpdir);
+        if (base == "/")
+            base.clear();
+        folder = base + "/qlx5srct-" + std::to_string(geteuid());
     }
-    std::string base = "/tmp";
-    const char* tmpdir = std::getenv("TMPDIR");
-    if (tmpdir != nullptr && tmpdir[0] == '/' && IsDirectory(tmpdir))
-        base = WithoutTrailingSlashes(tmpdir);
-    if (base == "/")
-        base.clear();
-    const std::string folder = base + "/qlx5srct-" + std::to_string(geteuid());
-    return EnsurePrivateFolder(folder) ? folder + "/" : std::string();
+    problem = EnsurePrivateFolder(folder);
+    if (!problem.empty())
+        LastRefusal() = problem;
+    return problem.empty() ? folder + "/" : std::string();
+}
+
+std::string PrivateFolderProblem(const std::string& folder) {
+    if (folder.empty() && !LastRefusal().empty())
+        return LastRefusal(); // the folder start-up refused, and why
+    if (folder.empty() || folder[0] != '/')
+        return "No private temporary folder could be had, so nothing was changed.";
+    return ProblemOf(WithoutTrailingSlashes(folder));
 }
 
 std::string DocumentsFolder() {

@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -98,10 +100,21 @@ bool WaitForEnd(const ProcessDescriptor& descriptor, int ms) {
     return poll(&entry, 1, ms) > 0;
 }
 
+// Ends a program that ran past its limit and reaps it, so no tool outlives the wait.
+void KillAndReap(pid_t pid, ProcessResult& result) {
+    kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.timedOut = true;
+    result.signal = SIGKILL;
+}
+
 } // namespace
 
 ProcessResult RunProcess(const std::vector<std::string>& argv,
-                         const std::function<void()>& whileWaiting) {
+                         const std::function<void()>& whileWaiting,
+                         std::chrono::milliseconds timeLimit) {
     ProcessResult result;
     if (argv.empty() || argv[0].empty())
         return result;
@@ -124,20 +137,35 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
     // The child is waited for on its process descriptor, so that its end is seen at once
     // and the wait callback still runs at a steady pace meanwhile.
     const ProcessDescriptor descriptor(pid);
-    const int timeout = whileWaiting ? kCallbackIntervalMs : -1;
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
     for (;;) {
         int status = 0;
+        // Wake for the callback's pace, and for the time limit when there is one.
+        int timeout = whileWaiting ? kCallbackIntervalMs : -1;
+        if (timeLimit.count() > 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  deadline - std::chrono::steady_clock::now())
+                                  .count();
+            const int leftMs = static_cast<int>(std::clamp<long long>(left, 0, 1000));
+            timeout = timeout < 0 ? leftMs : std::min(timeout, leftMs);
+        }
         const bool ended = WaitForEnd(descriptor, timeout);
         const pid_t done = waitpid(pid, &status, ended ? 0 : WNOHANG);
         if (done == pid) {
             if (WIFEXITED(status))
                 result.exitCode = WEXITSTATUS(status);
+            else if (WIFSIGNALED(status))
+                result.signal = WTERMSIG(status);
             return result; // killed by a signal: started, exit code -1
         }
         if (done < 0) {
             if (errno == EINTR)
                 continue;
             return result; // the child was reaped elsewhere; nothing left to wait for
+        }
+        if (timeLimit.count() > 0 && std::chrono::steady_clock::now() >= deadline) {
+            KillAndReap(pid, result);
+            return result;
         }
         if (done == 0 && whileWaiting)
             whileWaiting();

@@ -49,7 +49,7 @@ protected:
         ASSERT_NE(demo, nullptr);
         ASSERT_NE(bin, nullptr);
         fs::copy(demo, root / "demo", fs::copy_options::recursive);
-        fs::create_directories(root / "tmp");
+        testing::MakePrivateFolder(root / "tmp");
         env.programFolder = bin;
         env.tempFolder = root / "tmp/";
         env.printersFile = root / "demo/printers.ini";

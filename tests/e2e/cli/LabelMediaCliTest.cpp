@@ -124,7 +124,12 @@ TEST(LabelMediaCliTest, LintReportsWhereLoadingStops) {
             "loading stops here\n"),
         std::string::npos)
         << stopped.out;
-    EXPECT_NE(stopped.out.find("missing_keys.txt: 1 of 2 sections loaded, stopped at [Paper01]\n"),
+    // The section after the failing one is counted and named too: saving would drop it.
+    EXPECT_NE(stopped.out.find("missing_keys.txt: error: [Paper02] (line 145): not loaded: after "
+                               "[Paper01], where loading stopped\n"),
+              std::string::npos)
+        << stopped.out;
+    EXPECT_NE(stopped.out.find("missing_keys.txt: 1 of 3 sections loaded, stopped at [Paper01]\n"),
               std::string::npos);
 
     const Outcome names = RunLabelMedia(dir, {}, {"lint", DataPath("papers/name_limits.txt")});

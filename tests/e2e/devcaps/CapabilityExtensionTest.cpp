@@ -163,6 +163,8 @@ public:
             return false;
         fs::create_directories(driverFolder);
         fs::create_directories(temp);
+        // Publications run only in a folder nobody else may enter.
+        fs::permissions(temp, fs::perms::owner_all, fs::perm_options::replace);
         for (const auto& entry : fs::directory_iterator(std::string(demo) + "/driver/3"))
             fs::copy_file(entry.path(), driverFolder / entry.path().filename());
         WriteText(printers,

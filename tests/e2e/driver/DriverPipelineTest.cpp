@@ -93,6 +93,7 @@ protected:
         binFolder = bin;
         fs::create_directories(driverFolder);
         fs::create_directories(temp);
+        fs::permissions(temp, fs::perms::owner_all); // publications need a private folder
         const std::string demoDriver = std::string(demo) + "/driver/3/";
         for (const char* name : {"qlx530ead.txt", "QLX530Ead.mdt", "qlx530eed.txt"}) {
             fs::copy_file(demoDriver + name, driverFolder + "/" + name);

@@ -153,6 +153,7 @@ TEST(CompiledTableTest, RejectsAnythingButAWholeTable) {
         {"count too high", patched(16, 3)},
         {"huge count", patched(19, '\x7f')},
         {"size field", patched(20, 0)},
+        {"reserved header byte", patched(31, 1)},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(CompiledTable::Parse(c.bytes).has_value()) << c.name;

@@ -49,7 +49,7 @@ public:
             return;
         }
         std::filesystem::create_directories(DriverFolder());
-        std::filesystem::create_directories(root_ + "/tmp");
+        MakePrivateFolder(root_ + "/tmp");
         std::filesystem::copy(std::string(demo) + "/driver/3", DriverFolder());
         setup.modelCode = "qlx530e";
         setup.printerName = "Demo LT-5300E";

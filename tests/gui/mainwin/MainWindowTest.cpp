@@ -688,6 +688,10 @@ private Q_SLOTS:
         setup.programFolder = qEnvironmentVariable("QLX_BIN_DIR").toStdString();
         setup.driverFolder = (dir.path() + "/driver/3").toStdString();
         setup.tempFolder = (dir.path() + "/tmp/").toStdString();
+        // Publications run only with a private temporary folder.
+        QVERIFY(QDir(dir.path()).mkpath("tmp"));
+        QVERIFY(QFile::setPermissions(dir.path() + "/tmp",
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         MessageRecorder messages;
         CMediamgrDlg d(setup);
         QVERIFY(d.Initialise());

@@ -57,6 +57,7 @@ PaperEditorSetup EditorSetup(int mode, bool inch = false, char separator = '.') 
 struct FakePublisher {
     int calls = 0;
     bool succeed = true;
+    std::string problem; // why a failed publication failed
     PublishVariant variant = PublishVariant::Export;
     std::string destination;
     int writtenCount = -1;
@@ -69,7 +70,9 @@ struct FakePublisher {
             variant = v;
             destination = folder;
             write("/tmp/qlx/qlx530eed.txt");
-            return PublishOutcome{succeed, ""};
+            PublishOutcome outcome{succeed, ""};
+            outcome.problem = problem;
+            return outcome;
         };
     }
     UserSourceWriter Writer() {
@@ -320,11 +323,18 @@ TEST_F(PaperEditorModelTest, FailedCopyStaysOpenAndEveryAttemptPublishesOnce) {
     EXPECT_EQ(publisher.calls, 1);
     EXPECT_EQ(work.nPaperSize, 513) << "a failed copy leaves the edited paper's own id";
 
+    // The driver update's reason follows the failure message.
+    publisher.problem = "Another program changed qlx530eed.txt.";
+    out = Add(m);
+    EXPECT_EQ(out.message.value_or(""), "S1102\n\nAnother program changed qlx530eed.txt.");
+    publisher.problem.clear();
+    EXPECT_EQ(publisher.calls, 2);
+
     // Overwrite after the failed add still finds the paper itself under its id.
     publisher.succeed = true;
     out = Overwrite(m);
     EXPECT_EQ(out.result, 10);
-    EXPECT_EQ(publisher.calls, 2);
+    EXPECT_EQ(publisher.calls, 3);
     EXPECT_EQ(publisher.variant, PublishVariant::Replace);
 }
 

@@ -102,6 +102,27 @@ TEST(PrivateTempFolderTest, RefusesAFallbackFolderOthersCouldReach) {
     }
 }
 
+// A refused folder is named with what is wrong with it, then and for later publications.
+TEST(PrivateTempFolderTest, SaysWhichFolderWasRefusedAndWhy) {
+    ScratchFolder tmp;
+    ScopedEnv xdg("XDG_RUNTIME_DIR", std::nullopt);
+    ScopedEnv tmpdir("TMPDIR", tmp.path());
+    const std::string folder = tmp / ("qlx5srct-" + std::to_string(geteuid()));
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    std::string problem;
+    EXPECT_EQ(PrivateTempFolder(problem), "");
+    EXPECT_EQ(problem, "The private temporary folder " + folder +
+                           " cannot be used: its mode is 0755, not 0700, so others may enter it.");
+    EXPECT_EQ(PrivateFolderProblem(""), problem);
+    EXPECT_EQ(PrivateFolderProblem(folder + "/"), problem);
+    ASSERT_EQ(rmdir(folder.c_str()), 0);
+    ASSERT_EQ(symlink(tmp.path().c_str(), folder.c_str()), 0);
+    EXPECT_NE(PrivateFolderProblem(folder).find("it is a symbolic link"), std::string::npos);
+    EXPECT_EQ(PrivateTempFolder(problem), "");
+    EXPECT_NE(problem.find(folder + " cannot be used: it is a symbolic link"), std::string::npos);
+}
+
 TEST(DocumentsFolderTest, PrefersDocumentsUnderHome) {
     ScratchFolder home;
     ScopedEnv env("HOME", home.path());

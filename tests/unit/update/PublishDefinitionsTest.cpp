@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -36,12 +37,27 @@ void MakeReadOnly(const std::string& path) {
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
-// The tools stand in for the real ones: the compiler copies the source into the table, the
-// converter writes a marker; both record their arguments one per line.
+// The tools stand in for the real ones: the compiler writes a whole table (a checked-in
+// one) and the converter its printer file, as the outputs are read before they are
+// installed; both record their arguments one per line.
 const std::string kGoodCompiler = "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/pc.args\"\n"
-                                  "cp \"$3\" \"$4\"\n";
+                                  "cp \"$(dirname \"$0\")/table.fixture\" \"$4\"\n";
 const std::string kGoodConverter = "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/cv.args\"\n"
-                                   "printf 'printer' > \"$2\"\n";
+                                   "cp \"$(dirname \"$0\")/printer.fixture\" \"$2\"\n";
+
+std::string DriverData(const std::string& name) {
+    const char* root = std::getenv("QLX_TEST_DATA");
+    return std::string(root != nullptr ? root : "tests/data") + "/driver/" + name;
+}
+// What the stand-in tools write.
+const std::string& TableBytes() {
+    static const std::string bytes = ReadText(DriverData("presets-qlx530e.mdt"));
+    return bytes;
+}
+const std::string& PrinterBytes() {
+    static const std::string bytes = ReadText(DriverData("presets-qlx530e-pdt.bin"));
+    return bytes;
+}
 
 class PublishTest : public ::testing::Test {
 protected:
@@ -49,7 +65,10 @@ protected:
         ASSERT_FALSE(root.path().empty());
         fs::create_directories(programs);
         fs::create_directories(temp);
+        fs::permissions(temp, fs::perms::owner_all); // private, or nothing runs
         fs::create_directories(destination);
+        fs::copy_file(DriverData("presets-qlx530e.mdt"), programs + "/table.fixture");
+        fs::copy_file(DriverData("presets-qlx530e-pdt.bin"), programs + "/printer.fixture");
         environment.programFolder = programs;
         environment.tempFolder = temp;
         environment.modelCode = "qlx530e";
@@ -98,8 +117,8 @@ TEST_F(PublishTest, InstallsThreeFilesAndHandsTheToolsTheirArguments) {
         PublishDefinitions(environment, PublishVariant::Add, Writer("source text"), destination);
     ASSERT_TRUE(outcome.ok);
     EXPECT_EQ(ReadText(Destination("qlx530eed.txt")), "source text");
-    EXPECT_EQ(ReadText(Destination("qlx530eed.mdt")), "source text");
-    EXPECT_EQ(ReadText(Destination("pdt3412.bin")), "printer");
+    EXPECT_EQ(ReadText(Destination("qlx530eed.mdt")), TableBytes());
+    EXPECT_EQ(ReadText(Destination("pdt3412.bin")), PrinterBytes());
 
     const std::vector<std::string> compilerArgs = {"/S", "/L=" + temp + "log.txt",
                                                    temp + "qlx530eed.txt", temp + "qlx530eed.mdt"};
@@ -196,7 +215,7 @@ TEST_P(ReadOnlyDestinationTest, ClearsReadOnlyOnlyWhereTheVariantSaysSo) {
     if (GetParam().clears) {
         EXPECT_TRUE(outcome.ok);
         EXPECT_EQ(ReadText(Destination("qlx530eed.txt")), "new");
-        EXPECT_EQ(ReadText(Destination("pdt3412.bin")), "printer");
+        EXPECT_EQ(ReadText(Destination("pdt3412.bin")), PrinterBytes());
     } else {
         // Export fails at the first copy and replaces nothing.
         EXPECT_FALSE(outcome.ok);
@@ -255,7 +274,7 @@ TEST_P(HandOnTest, DeletesSourceAndTableAndHandsThePrinterFileOn) {
     const PublishOutcome outcome = PublishDefinitions(environment, GetParam(), Writer(), "");
     ASSERT_TRUE(outcome.ok);
     EXPECT_EQ(outcome.temporaryPrinterFile, temp + "pdt3412.bin");
-    EXPECT_EQ(ReadText(outcome.temporaryPrinterFile), "printer");
+    EXPECT_EQ(ReadText(outcome.temporaryPrinterFile), PrinterBytes());
     EXPECT_FALSE(fs::exists(temp + "qlx530eed.txt"));
     EXPECT_FALSE(fs::exists(temp + "qlx530eed.mdt"));
     EXPECT_TRUE(fs::is_empty(destination));

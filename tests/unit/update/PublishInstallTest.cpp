@@ -27,16 +27,22 @@ namespace fs = std::filesystem;
 using platform::ScopedSystemCalls;
 using platform::SystemCalls;
 
+std::string Data(const std::string& name) {
+    return testing::DataPath("driver/" + name);
+}
+
 const char* const kInstalled[] = {"qlx530eed.txt", "qlx530eed.mdt", "pdt3412.bin"};
 
 class PublishInstallTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(programs);
-        fs::create_directories(temp);
+        testing::MakePrivateFolder(temp); // private, or nothing runs
         fs::create_directories(destination);
-        WriteScript(programs + "/qlx5sRpc", "cp \"$3\" \"$4\"\n");
-        WriteScript(programs + "/qlx5sRcv", "printf 'printer' > \"$2\"\n");
+        // The tools' outputs are read back before anything is installed: real ones.
+        WriteScript(programs + "/qlx5sRpc", "cp \"" + Data("presets-qlx530e.mdt") + "\" \"$4\"\n");
+        WriteScript(programs + "/qlx5sRcv",
+                    "cp \"" + Data("presets-qlx530e-pdt.bin") + "\" \"$2\"\n");
         environment.programFolder = programs;
         environment.tempFolder = temp;
         environment.modelCode = "qlx530e";
@@ -52,10 +58,16 @@ protected:
 
     std::string Destination(const std::string& name) const { return destination + "/" + name; }
 
-    // Every entry of the destination folder with its bytes and mode.
+    // Every entry of the destination folder with its bytes and mode, but for the publication's
+    // own bookkeeping: the folder's lock file and the backup of the source it was about to
+    // replace.
     std::map<std::string, std::string> DestinationState() const {
         std::map<std::string, std::string> state;
         for (const auto& entry : fs::directory_iterator(destination)) {
+            const std::string name = entry.path().filename().string();
+            if (name == ".qlx5srct.lock" || name == "qlx530eed.txt.bak") {
+                continue;
+            }
             const std::string path = entry.path().string();
             state[entry.path().filename().string()] =
                 ReadText(path) + " mode " + std::to_string(ModeOf(path));
@@ -86,7 +98,7 @@ TEST_F(PublishInstallTest, AddFlushesOnlyTheThreeInstalledFilesAndTheirFolder) {
     }
     ASSERT_TRUE(outcome.ok);
     EXPECT_EQ(flushes, 4) << "three installed files and one folder; none in the temporary folder";
-    EXPECT_EQ(ReadText(Destination("qlx530eed.mdt")), "new");
+    EXPECT_EQ(ReadText(Destination("qlx530eed.mdt")), ReadText(Data("presets-qlx530e.mdt")));
     EXPECT_EQ(ModeOf(Destination("qlx530eed.txt")), 0600u) << "keeps the replaced file's mode";
     EXPECT_EQ(ModeOf(Destination("pdt3412.bin")), 0644u);
 }
