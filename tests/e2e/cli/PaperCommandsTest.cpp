@@ -17,9 +17,9 @@
 namespace qlx {
 namespace {
 
+using testing::ReadText;
 using testing::ScratchFolder;
 using testing::WriteText;
-using testing::ReadText;
 
 namespace fs = std::filesystem;
 

@@ -6,8 +6,8 @@
 namespace qlx {
 namespace {
 
-using testing::WriteText;
 using testing::ReadText;
+using testing::WriteText;
 
 // Command 1013's first half hands the send dialog the Send variant's printer file, and a
 // conversion that failed reaches the dialog as a file it cannot read: nothing is sent.
