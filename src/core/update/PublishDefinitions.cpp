@@ -4,29 +4,12 @@
 #include "platform/Process.h"
 #include "update/CodeByte.h"
 
+#include <array>
 #include <optional>
 
 namespace qlx {
 
 namespace {
-
-bool CopiesToDestination(PublishVariant variant) {
-    return variant != PublishVariant::Send && variant != PublishVariant::SavePrinterFile;
-}
-
-// Export leaves a read-only file in the user's folder alone (the copy then fails); the
-// driver folder's files are the program's own and are made writable first.
-bool ClearsReadOnlyOnDestination(PublishVariant variant) {
-    switch (variant) {
-    case PublishVariant::Delete:
-    case PublishVariant::Import:
-    case PublishVariant::Replace:
-    case PublishVariant::Add:
-        return true;
-    default:
-        return false;
-    }
-}
 
 std::string LastTwo(const std::string& text) {
     return text.size() <= 2 ? text : text.substr(text.size() - 2);
@@ -57,26 +40,33 @@ std::string PrinterFileName(const MdtHeader& header) {
     return "pdt" + LastTwo(header.byModelCode) + LastTwo(header.bySeriesCode) + ".bin";
 }
 
-std::string FamilyCode(PublishVariant variant) {
-    return variant == PublishVariant::Replace || variant == PublishVariant::Add ? "qlx5sr"
-                                                                                : "qlx5sR";
-}
+namespace {
 
-PublishMessageIds PublishMessages(PublishVariant variant) {
-    switch (variant) {
-    case PublishVariant::Export:
-        return {1004, 0, 1103};
-    case PublishVariant::Import:
-        return {1005, 1006, 1104};
-    case PublishVariant::Delete:
-    case PublishVariant::Replace:
-    case PublishVariant::Add:
-        return {0, 0, 1102};
-    case PublishVariant::Send:
-    case PublishVariant::SavePrinterFile:
-        return {};
+constexpr std::array<PublishVariantRow, 7> kVariants = {{
+    // variant, family, copies, clears read-only, messages {success, second, failure}
+    {PublishVariant::Export, "qlx5sR", true, false, {1004, 0, 1103}},
+    {PublishVariant::Delete, "qlx5sR", true, true, {0, 0, 1102}},
+    {PublishVariant::Import, "qlx5sR", true, true, {1005, 1006, 1104}},
+    {PublishVariant::Replace, "qlx5sr", true, true, {0, 0, 1102}},
+    {PublishVariant::Add, "qlx5sr", true, true, {0, 0, 1102}},
+    {PublishVariant::Send, "qlx5sR", false, false, {}},
+    {PublishVariant::SavePrinterFile, "qlx5sR", false, false, {}},
+}};
+
+constexpr bool RowsInEnumOrder() {
+    for (size_t i = 0; i < kVariants.size(); ++i) {
+        if (static_cast<size_t>(kVariants[i].variant) != i) {
+            return false;
+        }
     }
-    return {};
+    return true;
+}
+static_assert(RowsInEnumOrder(), "one row per variant, in the order of PublishVariant");
+
+} // namespace
+
+const PublishVariantRow& PublishVariantInfo(PublishVariant variant) {
+    return kVariants.at(static_cast<size_t>(variant));
 }
 
 bool RunTool(const std::vector<std::string>& argv, const std::function<void()>& whileWaiting) {
@@ -92,7 +82,8 @@ PublishOutcome PublishDefinitions(const PublishEnvironment& environment, Publish
     const std::string temporaryTable = temp + environment.modelCode + "ed.mdt";
     const std::string printerFileName = PrinterFileName(environment.header);
     const std::string temporaryPrinterFile = temp + printerFileName;
-    const std::string family = FamilyCode(variant);
+    const PublishVariantRow& row = PublishVariantInfo(variant);
+    const std::string family(row.familyCode);
 
     // Outputs of an earlier run are removed first, so that a tool that fails leaves a
     // missing file instead of a stale one that would be installed as if it were new. The
@@ -104,7 +95,7 @@ PublishOutcome PublishDefinitions(const PublishEnvironment& environment, Publish
     if (writeSource) {
         writeSource(temporarySource); // judged by the files that follow, not by its result
     }
-    if (CopiesToDestination(variant)) {
+    if (row.copiesToDestination) {
         // An imported file may carry the read-only bit into its copy.
         MakeWritableIfPresent(temporarySource);
     }
@@ -136,7 +127,7 @@ PublishOutcome PublishDefinitions(const PublishEnvironment& environment, Publish
                           platform::FileExists(temporaryTable) &&
                           platform::FileExists(temporaryPrinterFile);
 
-    if (!CopiesToDestination(variant)) {
+    if (!row.copiesToDestination) {
         cleanUpTemporaries();
         if (produced) {
             outcome.ok = true;
@@ -157,7 +148,7 @@ PublishOutcome PublishDefinitions(const PublishEnvironment& environment, Publish
         {temporaryPrinterFile, JoinPath(destinationFolder, printerFileName)},
     };
     for (const auto& copy : copies) {
-        if (ClearsReadOnlyOnDestination(variant)) {
+        if (row.clearsReadOnly) {
             MakeWritableIfPresent(copy[1]);
         }
         if (!platform::CopyFileAtomic(copy[0], copy[1])) {
