@@ -25,6 +25,10 @@ std::span<const PrinterModelRow> PrinterModels();
 // The row of `modelCode` (exact), or null.
 const PrinterModelRow* FindPrinterModel(std::string_view modelCode);
 
+// The folder of the driver family's files inside the spooler's printer driver directory:
+// that directory + "/3"; "" stays "" (no directory known).
+std::string DriverFolderOf(const std::string& driverDirectory);
+
 // The driver name of the printer queue called exactly `printerName` (letter case counts),
 // the first such queue in the spooler's order. False, with `driverName` untouched, when no
 // queue has that name or the spooler cannot list its printers.

@@ -19,13 +19,11 @@ namespace pc = paper_controls;
 
 namespace {
 
-constexpr int kModeEdit = 1;
-constexpr int16_t kFirstUserPaperSize = 513;
-constexpr int16_t kLastUserPaperSize = 612;
+constexpr PaperEditorMode kModeEdit = PaperEditorMode::Edit;
 
 } // namespace
 
-PaperEditorModel::PaperEditorModel(PaperDef& paper, PaperEditorSetup setup,
+PaperEditorModel::PaperEditorModel(PaperDef& paper, PaperEditorRequest setup,
                                    const StringSource& strings)
     : paper_(paper), setup_(std::move(setup)), strings_(strings) {
     const EditorSettings& s = setup_.settings;
@@ -315,15 +313,7 @@ PaperDef& PaperEditorModel::PrepareAdvanced() {
 }
 
 int16_t PaperEditorModel::FirstFreePaperSize(const PaperList& stored, int16_t current) {
-    const int count = std::clamp(stored.count, 0, PaperList::kCapacity);
-    for (int16_t id = kFirstUserPaperSize; id <= kLastUserPaperSize; ++id) {
-        const bool used = std::any_of(stored.slots.begin(), stored.slots.begin() + count,
-                                      [id](const PaperDef& p) { return p.nPaperSize == id; });
-        if (!used) {
-            return id;
-        }
-    }
-    return current;
+    return stored.LowestFreePaperSize().value_or(current);
 }
 
 std::optional<std::string> PaperEditorModel::ConvertAndValidate(const PaperList& stored) {
@@ -351,9 +341,9 @@ SaveOutcome PaperEditorModel::Publish(const PaperList& stored,
     };
     const PublishOutcome outcome = publish(environment, variant, writer, setup_.driverFolder);
     if (!outcome.ok) {
-        return SaveOutcome{0, strings_.String(1102)};
+        return SaveOutcome{kEditorResultNone, strings_.String(1102)};
     }
-    return SaveOutcome{variant == PublishVariant::Add ? kResultAdded : kResultReplaced,
+    return SaveOutcome{variant == PublishVariant::Add ? kEditorResultAdd : kEditorResultReplace,
                        std::nullopt};
 }
 
@@ -384,12 +374,12 @@ SaveOutcome PaperEditorModel::AddAsNew(const PaperList& stored,
             ValidatePaper(texts, paper_, bBlackMark_, setup_.settings,
                           std::span<const PaperDef>(stored.slots.data(), count), edit, strings_)) {
         restoreId();
-        return SaveOutcome{0, std::move(message)};
+        return SaveOutcome{kEditorResultNone, std::move(message)};
     }
     if (count >= PaperList::kCapacity) {
         // OK is disabled for a full list; a hundred papers leave no slot to add to.
         restoreId();
-        return SaveOutcome{0, std::nullopt};
+        return SaveOutcome{kEditorResultNone, std::nullopt};
     }
     SaveOutcome outcome = Publish(stored, environment, publish, writeUserSource,
                                   PublishVariant::Add, count, count + 1);
@@ -409,7 +399,7 @@ SaveOutcome PaperEditorModel::Overwrite(const PaperList& stored,
         return SaveOutcome{};
     }
     if (auto message = ConvertAndValidate(stored)) {
-        return SaveOutcome{0, std::move(message)};
+        return SaveOutcome{kEditorResultNone, std::move(message)};
     }
     const int count = std::clamp(stored.count, 0, PaperList::kCapacity);
     if (setup_.selectedIndex < 0 || setup_.selectedIndex >= count) {

@@ -1,6 +1,7 @@
 #include "mainwin/MediamgrModel.h"
 
 #include "app/FormatMessage.h"
+#include "app/PrinterModel.h"
 #include "app/Units.h"
 #include "papers/TextCodec.h"
 #include "platform/Files.h"
@@ -44,10 +45,7 @@ MediamgrModel::MediamgrModel(const StringSource& strings, MessageSink& messages,
 }
 
 std::string MediamgrModel::DriverFolderFor(const std::string& driverDirectory) {
-    if (driverDirectory.empty()) {
-        return {};
-    }
-    return driverDirectory + "/3";
+    return DriverFolderOf(driverDirectory);
 }
 
 void MediamgrModel::Configure(const MainWindowSetup& setup) {
@@ -124,16 +122,7 @@ MediamgrModel::SelectedPaperView MediamgrModel::ShowSelectedPaper(int index) {
 }
 
 std::optional<int16_t> MediamgrModel::LowestFreePaperSize() const {
-    for (int size = kFirstUserPaperSize; size <= kLastUserPaperSize; ++size) {
-        bool used = false;
-        for (int i = 0; i < list_.count && !used; ++i) {
-            used = list_.slots[static_cast<std::size_t>(i)].nPaperSize == size;
-        }
-        if (!used) {
-            return static_cast<int16_t>(size);
-        }
-    }
-    return std::nullopt;
+    return list_.LowestFreePaperSize();
 }
 
 void MediamgrModel::PrepareNewPaper() {
@@ -157,18 +146,16 @@ PublishEnvironment MediamgrModel::Environment() const {
 }
 
 PaperEditorRequest MediamgrModel::EditorRequest(PaperEditorMode mode) {
-    PaperEditorRequest request(list_.work, list_);
+    PaperEditorRequest request;
     request.mode = mode;
-    request.bInch = setup_.bInch;
-    request.decimalSeparator = setup_.decimalSeparator;
+    request.settings.bInch = setup_.bInch != 0;
+    request.settings.decimalSeparator = setup_.decimalSeparator;
+    request.settings.profile = setup_.profile;
     request.modelCode = setup_.modelCode;
-    request.header = list_.header;
-    request.modelSection = list_.header.modelSection;
-    request.nSelected = list_.nSelected;
+    request.selectedIndex = list_.nSelected;
     request.driverFolder = setup_.driverFolder;
-    request.bOkAtStart = mode == PaperEditorMode::New ? 1 : 0;
-    request.bFull = list_.bFull;
-    request.profile = setup_.profile;
+    request.bOkAtStart = mode == PaperEditorMode::New;
+    request.bListFull = list_.bFull != 0;
     request.publish = Environment();
     return request;
 }
@@ -177,8 +164,7 @@ int MediamgrModel::RunEditor(PaperEditor& editor, PaperEditorMode mode) {
     if (mode == PaperEditorMode::New) {
         PrepareNewPaper();
     }
-    PaperEditorRequest request = EditorRequest(mode);
-    const int result = editor.Run(request);
+    const PaperEditorResult result = editor.Run(list_.work, list_, EditorRequest(mode));
     if (result == kEditorResultAdd && list_.count < PaperList::kCapacity) {
         list_.Append(list_.work);
         list_.bChanged = 1;

@@ -22,19 +22,6 @@ namespace {
 
 constexpr int kTemplate = 129;
 
-PaperEditorSetup SetupFrom(const PaperEditorRequest& request) {
-    PaperEditorSetup setup;
-    setup.mode = request.mode == PaperEditorMode::Edit ? 1 : 0;
-    setup.settings.bInch = request.bInch != 0;
-    setup.settings.decimalSeparator = request.decimalSeparator;
-    setup.settings.profile = request.profile;
-    setup.selectedIndex = request.nSelected;
-    setup.bOkAtStart = request.bOkAtStart != 0;
-    setup.bListFull = request.bFull != 0;
-    setup.driverFolder = request.driverFolder;
-    return setup;
-}
-
 // Each value box with its arrows.
 constexpr std::pair<int, int> kValueEdits[] = {{pc::kWidth, pc::kWidthSpin},
                                                {pc::kLength, pc::kLengthSpin},
@@ -48,12 +35,13 @@ constexpr std::pair<int, int> kValueEdits[] = {{pc::kWidth, pc::kWidthSpin},
 
 } // namespace
 
-CNewLabelDlg::CNewLabelDlg(PaperEditorRequest& request, QWidget* parent, PublishFunction publish)
-    : QDialog(parent), request_(request), publish_(ToolWaitGuard::Around(std::move(publish))),
-      messages_(this) {
+CNewLabelDlg::CNewLabelDlg(PaperDef& work, const PaperList& list, const PaperEditorRequest& request,
+                           QWidget* parent, PublishFunction publish)
+    : QDialog(parent), list_(list), request_(request),
+      publish_(ToolWaitGuard::Around(std::move(publish))), messages_(this) {
     const ResourceLibrary& resources = ResourceLibrary::Instance();
     resources.LoadDialogTemplate(kTemplate, *this);
-    model_ = std::make_unique<PaperEditorModel>(request_.work, SetupFrom(request_), resources);
+    model_ = std::make_unique<PaperEditorModel>(work, request_, resources);
     setWindowTitle(QString::fromStdString(model_->Title()));
 
     if (auto* kind = Control<QComboBox>(*this, pc::kKind)) {
@@ -139,7 +127,7 @@ void CNewLabelDlg::Finish(const SaveOutcome& outcome) {
     if (outcome.message) {
         messages_.Show(MessageIcon::Error, *outcome.message);
     }
-    if (outcome.result != 0) {
+    if (outcome.result != kEditorResultNone) {
         done(outcome.result);
     }
 }
@@ -148,17 +136,17 @@ void CNewLabelDlg::accept() {
     if (!model_->OkEnabled()) {
         return; // a full list takes no paper, whatever reached the button
     }
-    Finish(model_->AddAsNew(request_.list, request_.publish, publish_));
+    Finish(model_->AddAsNew(list_, request_.publish, publish_));
 }
 
 void CNewLabelDlg::OnOverwrite() {
-    Finish(model_->Overwrite(request_.list, request_.publish, publish_));
+    Finish(model_->Overwrite(list_, request_.publish, publish_));
 }
 
 void CNewLabelDlg::OnAdvanced() {
     PaperDef& paper = model_->PrepareAdvanced();
-    CAdvanceDlg advanced(paper, request_.bInch != 0, request_.decimalSeparator,
-                         request_.profile.nResolutionDpi, this);
+    CAdvanceDlg advanced(paper, request_.settings.bInch, request_.settings.decimalSeparator,
+                         request_.settings.profile.nResolutionDpi, this);
     advanced.exec();
 }
 

@@ -158,11 +158,11 @@ private Q_SLOTS:
         QFETCH(QString, keys);
         QFETCH(QString, shown);
         EditorBench bench;
-        bench.request->bInch = inch ? 1 : 0;
-        bench.request->decimalSeparator = separator;
+        bench.request->settings.bInch = inch;
+        bench.request->settings.decimalSeparator = separator;
         // Black mark, so that the mark boxes are open.
         bench.list->work.reserved_12_ = "0,0,0,0,0,0,2,0,0,0,0,0";
-        CNewLabelDlg d(*bench.request);
+        CNewLabelDlg d(bench.list->work, *bench.list, *bench.request);
         d.show();
         Retype(d, control, keys);
         QCOMPARE(Edit(d, control)->text(), shown);
@@ -174,7 +174,7 @@ private Q_SLOTS:
     // The caret goes back where the rules put it after a refused key.
     void refusedKeyLeavesTheCaretBeforeIt() {
         EditorBench bench;
-        CNewLabelDlg d(*bench.request);
+        CNewLabelDlg d(bench.list->work, *bench.list, *bench.request);
         d.show();
         QLineEdit* width = Edit(d, pc::kWidth);
         QCOMPARE(width->text(), QString("56.0"));
@@ -192,7 +192,7 @@ private Q_SLOTS:
     // Opening values and texts of an edited paper, in millimetres and inches.
     void openingShowsThePaperInTheUsersUnit() {
         EditorBench bench;
-        CNewLabelDlg d(*bench.request);
+        CNewLabelDlg d(bench.list->work, *bench.list, *bench.request);
         d.show();
         QCOMPARE(d.windowTitle(), ResourceLibrary::Instance().Text(202));
         QVERIFY(Shown(d, pc::kOverwrite));
@@ -207,9 +207,9 @@ private Q_SLOTS:
         QCOMPARE(Control<QComboBox>(d, pc::kKind)->currentIndex(), 1);
 
         EditorBench inches(2, PaperEditorMode::New);
-        inches.request->bInch = 1;
-        inches.request->decimalSeparator = ',';
-        CNewLabelDlg n(*inches.request);
+        inches.request->settings.bInch = true;
+        inches.request->settings.decimalSeparator = ',';
+        CNewLabelDlg n(inches.list->work, *inches.list, *inches.request);
         n.show();
         QCOMPARE(n.windowTitle(), ResourceLibrary::Instance().Text(201));
         QVERIFY(!Shown(n, pc::kOverwrite));
@@ -222,7 +222,7 @@ private Q_SLOTS:
     // The kind list opens and closes boxes, hides echoes and ties the bottom to the top.
     void kindSwitch() {
         EditorBench bench;
-        CNewLabelDlg d(*bench.request);
+        CNewLabelDlg d(bench.list->work, *bench.list, *bench.request);
         d.show();
         Retype(d, pc::kTopMargin, "4.5");
         Retype(d, pc::kBottomMargin, "2.0");
@@ -262,7 +262,7 @@ private Q_SLOTS:
     // on the release.
     void spinArrows() {
         EditorBench bench;
-        CNewLabelDlg d(*bench.request);
+        CNewLabelDlg d(bench.list->work, *bench.list, *bench.request);
         d.show();
         QTest::mouseClick(Arrow(d, pc::kWidthSpin, true), Qt::LeftButton);
         QCOMPARE(Text(d, pc::kWidth), QString("56.1"));
@@ -322,7 +322,7 @@ private Q_SLOTS:
         QFETCH(int, picture1033);
         QFETCH(QString, screenshot);
         EditorBench bench;
-        CNewLabelDlg d(*bench.request);
+        CNewLabelDlg d(bench.list->work, *bench.list, *bench.request);
         d.show();
         ChooseKind(d, 2);
         Retype(d, pc::kMarkOffset, markOffset.isEmpty() ? QStringLiteral("1") : markOffset);
@@ -345,7 +345,7 @@ private Q_SLOTS:
     void kindChangeRepaintsThePictures() {
         EditorBench bench;
         bench.list->work.reserved_12_ = "0,0,0,0,0,0,2,0,0,0,0,0";
-        CNewLabelDlg d(*bench.request);
+        CNewLabelDlg d(bench.list->work, *bench.list, *bench.request);
         d.show();
         Retype(d, pc::kMarkOffset, "-1");
         d.grab();
@@ -366,8 +366,8 @@ private Q_SLOTS:
     // Edit right after opening.
     void okWithAFullList() {
         EditorBench full(PaperList::kCapacity);
-        QCOMPARE(full.request->bFull, 1);
-        CNewLabelDlg d(*full.request);
+        QCOMPARE(full.request->bListFull, true);
+        CNewLabelDlg d(full.list->work, *full.list, *full.request);
         d.show();
         QVERIFY(!Enabled(d, pc::kOk));
         Retype(d, pc::kName, "Another name");
@@ -375,7 +375,7 @@ private Q_SLOTS:
         QVERIFY(Enabled(d, pc::kOverwrite));
 
         EditorBench room(PaperList::kCapacity - 1);
-        CNewLabelDlg e(*room.request);
+        CNewLabelDlg e(room.list->work, *room.list, *room.request);
         e.show();
         QVERIFY(Enabled(e, pc::kOk));
     }
@@ -390,7 +390,7 @@ private Q_SLOTS:
             ++publications;
             return PublishOutcome{};
         };
-        CNewLabelDlg d(*bench.request, nullptr, publish);
+        CNewLabelDlg d(bench.list->work, *bench.list, *bench.request, nullptr, publish);
         d.show();
         Retype(d, pc::kName, "Stored 0");
         Click(d, pc::kOk);
@@ -428,7 +428,7 @@ private Q_SLOTS:
             outcome.ok = variant == PublishVariant::Add;
             return outcome;
         };
-        CNewLabelDlg d(*bench.request, nullptr, publish);
+        CNewLabelDlg d(bench.list->work, *bench.list, *bench.request, nullptr, publish);
         dialog = &d;
         d.show();
         Retype(d, pc::kName, "Fresh");
@@ -447,7 +447,7 @@ private Q_SLOTS:
         bench.list->work.byEnergyRank = 12;
         bench.list->work.reserved_12_ = "0,0,0,0,0,0,1,0,0,1,-1";
         PaperDef& paper = bench.list->work;
-        CNewLabelDlg d(*bench.request);
+        CNewLabelDlg d(bench.list->work, *bench.list, *bench.request);
         d.show();
         ChooseKind(d, 1);
         bool ran = false;

@@ -36,7 +36,7 @@ TEST(SaveRoundTrip, AddedBlackMarkPaperReadsBackAsBlackMark) {
     stored->header.FormatVersion = "1";
     PaperDef work;
     work.nPaperSize = 513;
-    PaperEditorSetup setup;
+    PaperEditorRequest setup;
     setup.settings.profile = ModelProfileFor("qlx530e");
     setup.driverFolder = folder.string();
     PaperEditorModel m(work, setup, strings);
