@@ -3,6 +3,7 @@
 #include "app/Units.h"
 #include "editor/ControlsToPaper.h"
 #include "editor/EditorControls.h"
+#include "editor/FieldLimits.h"
 #include "editor/FilterDecimalInput.h"
 #include "editor/NameText.h"
 #include "editor/SpinStep.h"
@@ -28,17 +29,22 @@ PaperEditorModel::PaperEditorModel(PaperDef& paper, PaperEditorRequest setup,
     : paper_(paper), setup_(std::move(setup)), strings_(strings) {
     const EditorSettings& s = setup_.settings;
     const ModelProfile& profile = s.profile;
+    // Each value box with its echo, its arrows and the limits the arrows stop at.
+    const auto value = [&profile](int id, int echo, int spin, EditorField field) {
+        const FieldLimits limits = LimitsOf(field, profile);
+        return ValueControl{id, echo, spin, LimitMm(limits.maximumMm100),
+                            LimitMm(limits.minimumMm100)};
+    };
     values_ = {
-        {pc::kWidth, pc::kWidthEcho, pc::kWidthSpin, profile.nMaxWidthMm100 / 100.0, 11.9},
-        {pc::kLength, pc::kLengthEcho, pc::kLengthSpin, 1000.0, 6.0},
-        {pc::kGap, pc::kGapEcho, pc::kGapSpin, 1000.0, 2.0},
-        {pc::kRightMargin, pc::kRightEcho, pc::kRightSpin, profile.nMaxRightMarginMm100 / 100.0,
-         0.0},
-        {pc::kLeftMargin, pc::kLeftEcho, pc::kLeftSpin, profile.nMaxLeftMarginMm100 / 100.0, 0.0},
-        {pc::kTopMargin, pc::kTopEcho, pc::kTopSpin, 1000.0, 0.0},
-        {pc::kBottomMargin, pc::kBottomEcho, pc::kBottomSpin, 1000.0, 0.0},
-        {pc::kMarkWidth, pc::kMarkWidthEcho, pc::kMarkWidthSpin, 1000.0, 2.0},
-        {pc::kMarkOffset, pc::kMarkOffsetEcho, pc::kMarkOffsetSpin, 1000.0, -1000.0},
+        value(pc::kWidth, pc::kWidthEcho, pc::kWidthSpin, EditorField::Width),
+        value(pc::kLength, pc::kLengthEcho, pc::kLengthSpin, EditorField::Length),
+        value(pc::kGap, pc::kGapEcho, pc::kGapSpin, EditorField::Gap),
+        value(pc::kRightMargin, pc::kRightEcho, pc::kRightSpin, EditorField::RightMargin),
+        value(pc::kLeftMargin, pc::kLeftEcho, pc::kLeftSpin, EditorField::LeftMargin),
+        value(pc::kTopMargin, pc::kTopEcho, pc::kTopSpin, EditorField::TopMargin),
+        value(pc::kBottomMargin, pc::kBottomEcho, pc::kBottomSpin, EditorField::BottomMargin),
+        value(pc::kMarkWidth, pc::kMarkWidthEcho, pc::kMarkWidthSpin, EditorField::MarkWidth),
+        value(pc::kMarkOffset, pc::kMarkOffsetEcho, pc::kMarkOffsetSpin, EditorField::MarkOffset),
     };
 
     // Title and the Overwrite button, which only editing offers.
@@ -92,12 +98,7 @@ PaperEditorModel::PaperEditorModel(PaperDef& paper, PaperEditorRequest setup,
     }
 
     // Width range; the length range follows the kind.
-    const std::string minWidth = "11.9";
-    const std::string maxWidth = FormatFixed(profile.nMaxWidthMm100 / 100.0, 1);
-    auto shown = [&s](const std::string& mm) {
-        return ToLocaleDecimal(s.bInch ? MmTextToInchText(mm, 2) : mm, s.decimalSeparator);
-    };
-    controls_[pc::kWidthRange].text = "[ " + shown(minWidth) + " - " + shown(maxWidth) + " ]";
+    controls_[pc::kWidthRange].text = RangeLabel(EditorField::Width);
 
     kindNames_ = {strings_.String(2000), strings_.String(2001), strings_.String(2002)};
     kindSelection_ = SelectionFromKind(paper_.nType);
@@ -188,13 +189,17 @@ std::string PaperEditorModel::ShowDots(int32_t dots) const {
     return FormatFixed(RoundToDecimals(mm, 1), 1);
 }
 
-std::string PaperEditorModel::LengthRangeText() const {
+std::string PaperEditorModel::RangeLabel(EditorField field) const {
     const EditorSettings& s = setup_.settings;
-    const std::string minLength = previewType_ == kTypeBlackMark ? "12.7" : "6.0";
-    auto shown = [&s](const std::string& mm) {
-        return ToLocaleDecimal(s.bInch ? MmTextToInchText(mm, 2) : mm, s.decimalSeparator);
-    };
-    return "[ " + shown(minLength) + " - " + shown("1000.0") + " ]";
+    const FieldLimits limits = LimitsOf(field, s.profile);
+    const std::string text = "[ " + LimitText(limits.minimumMm100, s.bInch) + " - " +
+                             LimitText(limits.maximumMm100, s.bInch) + " ]";
+    return ToLocaleDecimal(text, s.decimalSeparator);
+}
+
+std::string PaperEditorModel::LengthRangeText() const {
+    return RangeLabel(previewType_ == kTypeBlackMark ? EditorField::BlackMarkLength
+                                                     : EditorField::Length);
 }
 
 void PaperEditorModel::CopyTopToBottom() {

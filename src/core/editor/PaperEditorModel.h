@@ -4,6 +4,7 @@
 #include "app/PaperEditor.h"
 #include "editor/ControlState.h"
 #include "editor/EditorSettings.h"
+#include "editor/FieldLimits.h"
 #include "editor/PaperTexts.h"
 #include "editor/PreviewBitmaps.h"
 #include "papers/PaperDef.h"
@@ -112,6 +113,7 @@ private:
     void CopyTopToBottom();
     bool Step(int arrow, bool up);
     bool MarkOffsetNegative() const;
+    std::string RangeLabel(EditorField field) const;
     std::string LengthRangeText() const;
     std::string ShowMm(float mm) const;
     std::string ShowDots(int32_t dots) const;

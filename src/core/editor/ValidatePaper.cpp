@@ -2,6 +2,7 @@
 
 #include "app/FormatMessage.h"
 #include "app/Units.h"
+#include "editor/FieldLimits.h"
 
 #include <string_view>
 
@@ -54,12 +55,20 @@ std::optional<std::string> ValidatePaper(const PaperTexts& texts, const PaperDef
     const bool continuous = paper.nType == kTypeContinuous;
 
     // Limits in thousandths of the unit.
-    const int32_t minWidth = inch ? 470 : 11900;
-    const int32_t maxWidth = inch ? profile.nMaxWidthInch100 * 10 : profile.nMaxWidthMm100 * 10;
-    const int32_t minLength = bBlackMark ? (inch ? 500 : 12700) : (inch ? 240 : 6000);
-    const int32_t maxLength = inch ? 39370 : 1000000;
-    const int32_t minGap = inch ? 80 : 2000;
-    const int32_t minMarkWidth = inch ? 80 : 2000;
+    const auto minimum = [&](EditorField field) {
+        return LimitThousandths(LimitsOf(field, profile).minimumMm100, inch);
+    };
+    const auto maximum = [&](EditorField field) {
+        return LimitThousandths(LimitsOf(field, profile).maximumMm100, inch);
+    };
+    const int32_t minWidth = minimum(EditorField::Width);
+    const int32_t maxWidth = maximum(EditorField::Width);
+    const int32_t minLength =
+        minimum(bBlackMark ? EditorField::BlackMarkLength : EditorField::Length);
+    const int32_t maxLength = maximum(EditorField::Length);
+    const int32_t minGap = minimum(EditorField::Gap);
+    const int32_t maxGap = maximum(EditorField::Gap);
+    const int32_t minMarkWidth = minimum(EditorField::MarkWidth);
     const int32_t printWidth =
         inch ? profile.nPrintWidthInch100 * 10 : profile.nPrintWidthMm100 * 10;
     // The paper's edges beyond the printable width must lie inside the margins.
@@ -91,8 +100,8 @@ std::optional<std::string> ValidatePaper(const PaperTexts& texts, const PaperDef
         return rangeMessage(label(1202), minLength, maxLength);
     }
     // 5: gap between die-cut labels.
-    if (dieCut && (gap < minGap || gap > maxLength)) {
-        return rangeMessage(label(1204), minGap, maxLength);
+    if (dieCut && (gap < minGap || gap > maxGap)) {
+        return rangeMessage(label(1204), minGap, maxGap);
     }
     if (bBlackMark) {
         // 6, 7: the mark lies within one label.
