@@ -1,8 +1,8 @@
 #include "editor/PaperEditorModel.h"
 
+#include "app/ResourceIds.h"
 #include "app/Units.h"
 #include "editor/ControlsToPaper.h"
-#include "editor/EditorControls.h"
 #include "editor/FieldLimits.h"
 #include "editor/FilterDecimalInput.h"
 #include "editor/NameText.h"
@@ -48,7 +48,8 @@ PaperEditorModel::PaperEditorModel(PaperDef& paper, PaperEditorRequest setup,
     };
 
     // Title and the Overwrite button, which only editing offers.
-    title_ = strings_.String(setup_.mode == kModeEdit ? 202 : 201);
+    title_ = strings_.String(setup_.mode == kModeEdit ? resource::string::kEditPaperTitle
+                                                      : resource::string::kNewPaperTitle);
     controls_[pc::kOverwrite].visible = setup_.mode == kModeEdit;
 
     // A black-mark paper is stored as die-cut with kind code 2.
@@ -100,7 +101,9 @@ PaperEditorModel::PaperEditorModel(PaperDef& paper, PaperEditorRequest setup,
     // Width range; the length range follows the kind.
     controls_[pc::kWidthRange].text = RangeLabel(EditorField::Width);
 
-    kindNames_ = {strings_.String(2000), strings_.String(2001), strings_.String(2002)};
+    kindNames_ = {strings_.String(resource::string::kKindContinuous),
+                  strings_.String(resource::string::kKindDieCut),
+                  strings_.String(resource::string::kKindBlackMark)};
     kindSelection_ = SelectionFromKind(paper_.nType);
     ApplyKind();
 
@@ -346,7 +349,7 @@ SaveOutcome PaperEditorModel::Publish(const PaperList& stored,
     };
     const PublishOutcome outcome = publish(environment, variant, writer, setup_.driverFolder);
     if (!outcome.ok) {
-        return SaveOutcome{kEditorResultNone, strings_.String(1102)};
+        return SaveOutcome{kEditorResultNone, strings_.String(resource::string::kInstallFailed)};
     }
     return SaveOutcome{variant == PublishVariant::Add ? kEditorResultAdd : kEditorResultReplace,
                        std::nullopt};

@@ -1,12 +1,15 @@
 #include "editor/ValidatePaper.h"
 
 #include "app/FormatMessage.h"
+#include "app/ResourceIds.h"
 #include "app/Units.h"
 #include "editor/FieldLimits.h"
 
 #include <string_view>
 
 namespace qlx {
+
+namespace rs = resource::string;
 
 namespace {
 
@@ -45,7 +48,7 @@ std::optional<std::string> ValidatePaper(const PaperTexts& texts, const PaperDef
     const ModelProfile& profile = settings.profile;
     auto label = [&strings](int id) { return strings.String(id); };
     auto rangeMessage = [&](const std::string& field, int32_t minimum, int32_t maximum) {
-        return FormatMessage(strings.String(1108), {field}) +
+        return FormatMessage(strings.String(rs::kEnterValidValue), {field}) +
                FormatRangeText(minimum, maximum, inch, sep);
     };
 
@@ -80,7 +83,7 @@ std::optional<std::string> ValidatePaper(const PaperTexts& texts, const PaperDef
     // 1: a name, not starting with a blank.
     const auto name = NameView(paper.szPaperName_mm);
     if (name.empty() || name.front() == u' ') {
-        return FormatMessage(strings.String(1108), {label(1209)});
+        return FormatMessage(strings.String(rs::kEnterValidValue), {label(rs::kLabelName)});
     }
     // 2: no other stored paper of the same name.
     for (const PaperDef& stored : storedPapers) {
@@ -88,44 +91,51 @@ std::optional<std::string> ValidatePaper(const PaperTexts& texts, const PaperDef
             continue;
         }
         if (SameName(paper, stored)) {
-            return strings.String(1106);
+            return strings.String(rs::kDuplicateName);
         }
     }
     // 3: width.
     if (w < minWidth || w > maxWidth) {
-        return rangeMessage(label(1201), minWidth, maxWidth);
+        return rangeMessage(label(rs::kLabelWidth), minWidth, maxWidth);
     }
     // 4: length of labels.
     if (paper.nType == kTypeDieCut && (l < minLength || l > maxLength)) {
-        return rangeMessage(label(1202), minLength, maxLength);
+        return rangeMessage(label(rs::kLabelLength), minLength, maxLength);
     }
     // 5: gap between die-cut labels.
     if (dieCut && (gap < minGap || gap > maxGap)) {
-        return rangeMessage(label(1204), minGap, maxGap);
+        return rangeMessage(label(rs::kLabelGap), minGap, maxGap);
     }
     if (bBlackMark) {
         // 6, 7: the mark lies within one label.
         if (mw > l || mw < minMarkWidth) {
-            return rangeMessage(label(1210), minMarkWidth, l);
+            return rangeMessage(label(rs::kLabelMarkWidth), minMarkWidth, l);
         }
         if (mo > l || mo < -l) {
-            return rangeMessage(label(1211), -l, l);
+            return rangeMessage(label(rs::kLabelMarkOffset), -l, l);
         }
     }
     // 8, 9: side margins.
     if (rt < minH || lf < minH) {
-        return rangeMessage(FormatMessage("%s , %s", {label(1212), label(1213)}), minH,
-                            sideSpace - minH);
+        return rangeMessage(
+            FormatMessage("%s , %s", {label(rs::kLabelRightMargin), label(rs::kLabelLeftMargin)}),
+            minH, sideSpace - minH);
     }
     if (static_cast<int64_t>(lf) + rt > sideSpace) {
-        return rangeMessage(FormatMessage("%s + %s", {label(1212), label(1213)}), minH, sideSpace);
+        return rangeMessage(
+            FormatMessage("%s + %s", {label(rs::kLabelRightMargin), label(rs::kLabelLeftMargin)}),
+            minH, sideSpace);
     }
     // 10, 11: top and bottom margins.
     if (t < minV || b < minV) {
-        return rangeMessage(FormatMessage("%s / %s", {label(1214), label(1215)}), minV, maxV);
+        return rangeMessage(
+            FormatMessage("%s / %s", {label(rs::kLabelTopMargin), label(rs::kLabelBottomMargin)}),
+            minV, maxV);
     }
     if (static_cast<int64_t>(t) + b > maxV) {
-        return rangeMessage(FormatMessage("%s + %s", {label(1214), label(1215)}), minV, maxV);
+        return rangeMessage(
+            FormatMessage("%s + %s", {label(rs::kLabelTopMargin), label(rs::kLabelBottomMargin)}),
+            minV, maxV);
     }
     return std::nullopt;
 }

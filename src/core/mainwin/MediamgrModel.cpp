@@ -2,6 +2,7 @@
 
 #include "app/FormatMessage.h"
 #include "app/PrinterModel.h"
+#include "app/ResourceIds.h"
 #include "app/Units.h"
 #include "papers/TextCodec.h"
 #include "platform/Files.h"
@@ -13,11 +14,11 @@ namespace qlx {
 
 namespace {
 
-constexpr int kStringDefaultName = 501;
-constexpr int kStringConfirmDelete = 1001;
-constexpr int kStringChangesInstalled = 1006;
-constexpr int kStringFilesMissing = 1101;
-constexpr int kStringCopyFailed = 1102;
+constexpr int kStringDefaultName = resource::string::kDefaultPaperName;
+constexpr int kStringConfirmDelete = resource::string::kConfirmDelete;
+constexpr int kStringChangesInstalled = resource::string::kChangesInstalled;
+constexpr int kStringFilesMissing = resource::string::kFilesMissing;
+constexpr int kStringCopyFailed = resource::string::kInstallFailed;
 
 // The default name in a 32-unit name field: cut to 31 units without splitting a pair.
 PaperName NameField(const std::string& utf8) {

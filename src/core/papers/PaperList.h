@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "papers/MdtHeader.h"
 #include "papers/PaperDef.h"
 
@@ -16,7 +17,7 @@ class PaperList {
 public:
     static constexpr int kCapacity = 100;
     static constexpr int kSlots = kCapacity + 1; // the last slot is only a landing place
-    static constexpr int kStringListFull = 1109; // shown when a file holds a 101st paper
+    static constexpr int kStringListFull = resource::string::kListFull; // a 101st paper
     // The paper size numbers a paper made by the user takes.
     static constexpr int16_t kFirstUserPaperSize = 513;
     static constexpr int16_t kLastUserPaperSize = 612;

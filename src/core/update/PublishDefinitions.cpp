@@ -1,5 +1,6 @@
 #include "update/PublishDefinitions.h"
 
+#include "app/ResourceIds.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "update/CodeByte.h"
@@ -42,13 +43,19 @@ std::string PrinterFileName(const MdtHeader& header) {
 
 namespace {
 
+namespace rs = resource::string;
+
 constexpr std::array<PublishVariantRow, 7> kVariants = {{
     // variant, family, copies, clears read-only, messages {success, second, failure}
-    {PublishVariant::Export, "qlx5sR", true, false, {1004, 0, 1103}},
-    {PublishVariant::Delete, "qlx5sR", true, true, {0, 0, 1102}},
-    {PublishVariant::Import, "qlx5sR", true, true, {1005, 1006, 1104}},
-    {PublishVariant::Replace, "qlx5sr", true, true, {0, 0, 1102}},
-    {PublishVariant::Add, "qlx5sr", true, true, {0, 0, 1102}},
+    {PublishVariant::Export, "qlx5sR", true, false, {rs::kExported, 0, rs::kExportFailed}},
+    {PublishVariant::Delete, "qlx5sR", true, true, {0, 0, rs::kInstallFailed}},
+    {PublishVariant::Import,
+     "qlx5sR",
+     true,
+     true,
+     {rs::kImported, rs::kChangesInstalled, rs::kImportFailed}},
+    {PublishVariant::Replace, "qlx5sr", true, true, {0, 0, rs::kInstallFailed}},
+    {PublishVariant::Add, "qlx5sr", true, true, {0, 0, rs::kInstallFailed}},
     {PublishVariant::Send, "qlx5sR", false, false, {}},
     {PublishVariant::SavePrinterFile, "qlx5sR", false, false, {}},
 }};

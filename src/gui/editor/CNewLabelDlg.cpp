@@ -1,10 +1,10 @@
 #include "editor/CNewLabelDlg.h"
 
+#include "app/ResourceIds.h"
 #include "common/ResourceLibrary.h"
 #include "common/ToolWaitGuard.h"
 #include "editor/CAdvanceDlg.h"
 #include "editor/CSpinArrows.h"
-#include "editor/EditorControls.h"
 #include "editor/ShowControlStates.h"
 
 #include <QComboBox>
@@ -20,7 +20,7 @@ namespace pc = paper_controls;
 
 namespace {
 
-constexpr int kTemplate = 129;
+constexpr int kTemplate = pc::kTemplate;
 
 // Each value box with its arrows.
 constexpr std::pair<int, int> kValueEdits[] = {{pc::kWidth, pc::kWidthSpin},

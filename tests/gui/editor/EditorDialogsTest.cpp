@@ -1,10 +1,10 @@
 #include "EditorFixture.h"
 
 #include "app/ModelProfile.h"
+#include "app/ResourceIds.h"
 #include "common/ResourceLibrary.h"
 #include "editor/CAdvanceDlg.h"
 #include "editor/CNewLabelDlg.h"
-#include "editor/EditorControls.h"
 #include "mainwin/CMediamgrDlg.h"
 #include "papers/MdtSource.h"
 #include "papers/ReservedNumbers.h"

@@ -1,6 +1,6 @@
 #include "editor/AdvanceModel.h"
 #include "FakeStrings.h"
-#include "editor/EditorControls.h"
+#include "app/ResourceIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "editor/PaperEditorModel.h"
 #include "FakeStrings.h"
+#include "app/ResourceIds.h"
 #include "editor/ControlsToPaper.h"
-#include "editor/EditorControls.h"
 #include "editor/NameText.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "FakeStrings.h"
+#include "app/ResourceIds.h"
 #include "editor/ControlsToPaper.h"
-#include "editor/EditorControls.h"
 #include "editor/NameText.h"
 #include "editor/PaperEditorModel.h"
 
