@@ -2,9 +2,23 @@
 # Installs what a fresh Debian 12 machine lacks to build and test the suite (run as root).
 # Packages already present are skipped, so a rerun costs a second.
 set -euo pipefail
-packages=(cmake ninja-build g++ qt6-base-dev qt6-tools-dev qt6-base-dev-tools
-          libqt6opengl6-dev libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth fonts-dejavu-core)
+# One package a line, grouped by what needs it.
+packages=(
+  # build
+  cmake ninja-build g++ clang-format
+  # Qt and the tests
+  qt6-base-dev qt6-tools-dev qt6-base-dev-tools libqt6opengl6-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth fonts-dejavu-core
+  # 32-bit builds of the capabilities extension and the MDT library, run through qemu-i386
+  # where the kernel does not run 32-bit programs
+  g++-multilib
+  qemu-user
+  # packaging: man pages, the Debian package, the desktop entry
+  scdoc dpkg-dev desktop-file-utils man-db
+  # the CUPS spooler, and a private cupsd with real backends in its tests
+  libcups2-dev cups
+)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -8,9 +8,18 @@ bash scripts/bootstrap.sh
 cmake --preset default
 cmake --build --preset default
 export QLX_PRINTERS="$PWD/build/demo/printers.ini"
+# Without a runtime folder (a root shell, ssh without a login session) Qt warns on every start;
+# the program gets a private one that goes when it ends.
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  chmod 700 "$XDG_RUNTIME_DIR"
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
 printer=${1:-"Demo LT-5300E"}
 shift || true
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && "${QT_QPA_PLATFORM:-}" != offscreen ]]; then
-  exec xvfb-run -a build/bin/qlx5srct "$printer" "$@"
+  xvfb-run -a build/bin/qlx5srct "$printer" "$@"
+  exit
 fi
-exec build/bin/qlx5srct "$printer" "$@"
+build/bin/qlx5srct "$printer" "$@"

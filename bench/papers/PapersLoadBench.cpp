@@ -92,6 +92,11 @@ double MedianMicroseconds(int runs, const std::function<void()>& work) {
 int main(int argc, char** argv) {
     // "profile": only load, many times, for a profiler to look at.
     const bool profile = argc > 1 && std::string(argv[1]) == "profile";
+    // Anything else is refused, so that a mistyped argument does not measure the wrong thing.
+    if (argc > 2 || (argc == 2 && !profile)) {
+        std::fprintf(stderr, "usage: bench_papers_load [profile]\n");
+        return 2;
+    }
     const auto folder = std::filesystem::temp_directory_path() / "qlx_papers_bench";
     std::filesystem::create_directories(folder);
     const std::string presetPath = (folder / "qlx530ead.txt").string();

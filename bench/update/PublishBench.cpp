@@ -13,11 +13,13 @@
 #include "update/PublishDefinitions.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -45,7 +47,18 @@ double Median(std::vector<double> values) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int iterations = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    // The count must be read whole: "2O" or "-5" would silently measure something else.
+    int iterations = 20;
+    if (argc > 1) {
+        const std::string_view text = argv[1];
+        const auto [end, error] =
+            std::from_chars(text.data(), text.data() + text.size(), iterations);
+        if (argc > 2 || error != std::errc() || end != text.data() + text.size() ||
+            iterations < 1 || iterations > 100000) {
+            std::fprintf(stderr, "usage: update_publish_bench [iterations 1..100000]\n");
+            return 2;
+        }
+    }
     const fs::path binFolder = fs::path(qlx::platform::ExecutablePath()).parent_path();
     const char* demoEnv = std::getenv("QLX_DEMO_DIR");
     const fs::path driver =

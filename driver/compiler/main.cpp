@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,15 @@ int Fail(const std::string& logPath, const std::string& tablePath, const std::st
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 &&
+        (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "--version") == 0)) {
+        std::printf(
+            std::strcmp(argv[1], "--help") == 0
+                ? "usage: qlx5sRpc /S /L=<log> <source> <table>\n"
+                  "Compiles a paper source file into its compiled table (docs/compiled-table.md).\n"
+                : "qlx5sRpc " QLX_VERSION "\n");
+        return 0;
+    }
     std::string logPath;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {

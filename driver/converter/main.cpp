@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -25,6 +26,15 @@ int Fail(const std::string& printerPath, const std::string& message, bool remove
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 &&
+        (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "--version") == 0)) {
+        std::printf(
+            std::strcmp(argv[1], "--help") == 0
+                ? "usage: qlx5sRcv <table> <printer file> <library name> <series> <model>\n"
+                  "Converts a compiled table into the printer file (docs/printer-file.md).\n"
+                : "qlx5sRcv " QLX_VERSION "\n");
+        return 0;
+    }
     if (argc != 6) {
         std::fprintf(stderr, "usage: qlx5sRcv <table> <printer file> <library name> "
                              "<series character> <model character>\n");

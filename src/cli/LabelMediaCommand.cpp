@@ -1,13 +1,18 @@
 #include "cli/LabelMediaCommand.h"
 
 #include "app/PrinterModel.h"
+#include "cli/AddCommand.h"
+#include "cli/DeleteCommand.h"
+#include "cli/EditCommand.h"
 #include "cli/PaperListing.h"
 #include "cli/SourceLint.h"
+#include "cli/WindowStrings.h"
 #include "papers/MdtSource.h"
 #include "papers/PaperList.h"
 #include "platform/Files.h"
 #include "platform/Spooler.h"
 
+#include <iostream>
 #include <memory>
 #include <ostream>
 
@@ -22,6 +27,9 @@ constexpr const char* kUsage =
     "  list --printer NAME [--inch|--mm]   the papers the media manager lists for a printer\n"
     "  lint FILE...                        check source files section by section\n"
     "  normalize FILE                      rewrite a user source file as the program writes it\n"
+    "  add --printer NAME --name TEXT ...  define a paper as the window's New... does\n"
+    "  edit --printer NAME --paper PAPER   change one of your papers as Edit... does\n"
+    "  delete --printer NAME --paper PAPER delete one of your papers as Delete does\n"
     "\n"
     "Run 'labelmedia COMMAND --help' for a command's options.\n";
 
@@ -96,6 +104,16 @@ int LabelMediaCommand::Run(const std::vector<std::string>& args, std::ostream& o
     if (command == "--help" || command == "-h" || command == "help") {
         out << kUsage;
         return kOk;
+    }
+    if (command == "--version") {
+        out << "labelmedia " << QLX_VERSION << '\n';
+        return kOk;
+    }
+    if (command == "add" || command == "edit" || command == "delete") {
+        CliIo io{out, err, std::cin, WindowStrings::Instance(), {}};
+        return command == "add"    ? AddCommand::Run(rest, io)
+               : command == "edit" ? EditCommand::Run(rest, io)
+                                   : DeleteCommand::Run(rest, io);
     }
     if (command == "list") {
         return List(rest, out, err);

@@ -28,11 +28,20 @@ public:
     virtual std::string DriverDirectory() const = 0;
 };
 
-// The embedded default: the printers file named by $QLX_PRINTERS (format in
-// docs/printers-file.md). Without the variable, or when the file cannot be read, the
-// spooler cannot be asked (EnumPrinters, GetPort and SetPort fail) and its driver directory
-// is "".
+// The spooler the programs use: the printers file named by $QLX_PRINTERS when that variable
+// is set (tests and the demo; format in docs/printers-file.md; when the file cannot be read
+// the spooler cannot be asked and its driver directory is ""; a file without a
+// DriverDirectory key has the default driver directory, DefaultDriverDirectory in
+// platform/InstallLayout.h), else CUPS.
 std::unique_ptr<Spooler> CreateDefaultSpooler();
+
+// CreateDefaultSpooler()->DriverDirectory() without asking CUPS, whose driver directory is the
+// installation's (DefaultDriverDirectory).
+std::string DefaultSpoolerDriverDirectory();
+
+// The CUPS queues of $CUPS_SERVER or the machine's CUPS (docs/cups.md); the driver
+// directory is $QLX_DRIVER_DIR or the installation's.
+std::unique_ptr<Spooler> CreateCupsSpooler();
 
 // The same spooler over a printers file given by path (relative paths are taken from the
 // current folder at the time of the call).

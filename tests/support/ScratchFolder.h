@@ -3,11 +3,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 
-// A fresh folder under the system's temporary folder, removed with everything in it when the
-// test ends.
+namespace qlx::testing {
+
+// A fresh folder under the system's temporary folder for one test, removed with everything in
+// it when the test ends.
 class ScratchFolder {
 public:
     ScratchFolder() {
@@ -17,7 +21,17 @@ public:
         }
     }
     ~ScratchFolder() {
+        if (path_.empty()) {
+            return;
+        }
         std::error_code ignored;
+        // Folders a test made unwritable must be opened up again to be emptied.
+        for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+            if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+                chmod(it->path().c_str(), 0700);
+            }
+        }
         std::filesystem::remove_all(path_, ignored);
     }
     ScratchFolder(const ScratchFolder&) = delete;
@@ -26,12 +40,23 @@ public:
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
+    // The names in `folder` (this folder when empty).
+    std::set<std::string> Names(const std::string& folder = {}) const {
+        std::set<std::string> names;
+        std::error_code ignored;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(folder.empty() ? path_ : folder, ignored)) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
 private:
     std::string path_;
 };
 
 inline void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
 inline std::string ReadText(const std::string& path) {
@@ -45,3 +70,17 @@ inline void WriteScript(const std::string& path, const std::string& body) {
     WriteText(path, "#!/bin/sh\n" + body);
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
+
+// The permission bits of `path` itself (a link is not followed); 0 when it does not exist.
+inline mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// A file of tests/data (the suite hands its folder over in QLX_TEST_DATA).
+inline std::string DataPath(const std::string& relative) {
+    const char* root = std::getenv("QLX_TEST_DATA");
+    return std::string(root != nullptr ? root : "tests/data") + "/" + relative;
+}
+
+} // namespace qlx::testing

@@ -55,13 +55,6 @@ std::string ModelCodeForDriver(const std::string& driverName) {
     return {};
 }
 
-std::string DriverFolderOf(const std::string& driverDirectory) {
-    if (driverDirectory.empty()) {
-        return {};
-    }
-    return driverDirectory + "/3";
-}
-
 std::span<const PrinterModelRow> PrinterModels() {
     return kPrinterModels;
 }

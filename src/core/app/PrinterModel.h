@@ -27,7 +27,10 @@ const PrinterModelRow* FindPrinterModel(std::string_view modelCode);
 
 // The folder of the driver family's files inside the spooler's printer driver directory:
 // that directory + "/3"; "" stays "" (no directory known).
-std::string DriverFolderOf(const std::string& driverDirectory);
+// Inline, so that the capabilities extension, which builds only the pieces it needs, has it.
+inline std::string DriverFolderOf(const std::string& driverDirectory) {
+    return driverDirectory.empty() ? std::string() : driverDirectory + "/3";
+}
 
 // The driver name of the printer queue called exactly `printerName` (letter case counts),
 // the first such queue in the spooler's order. False, with `driverName` untouched, when no

@@ -13,6 +13,7 @@
 #include "common/MessageBoxService.h"
 #include "common/ResourceLibrary.h"
 #include "mainwin/MainDialogRunner.h"
+#include "platform/InstallLayout.h"
 #include "platform/Paths.h"
 #include "platform/Spooler.h"
 
@@ -37,9 +38,10 @@ int Application::Run(const std::vector<std::string>& arguments) {
         return 1;
     }
 
-    std::string folder;
-    const bool haveFolder = platform::GetModuleDirectory(folder);
-    if (!haveFolder || !ResourceLibrary::Open(QString::fromStdString(folder + "/qlx5srct.rcc"))) {
+    // Beside the program in the build tree, in lib/qlx5srct when installed.
+    const std::string folder = platform::HelperFolder();
+    if (folder.empty() ||
+        !ResourceLibrary::Open(QString::fromStdString(folder + "/qlx5srct.rcc"))) {
         MessageBoxService().ShowWithCaption(MessageIcon::Error, kDefaultApplicationCaption,
                                             "Resource file not found.");
         return 1;

@@ -2,6 +2,7 @@
 
 #include "mainwin/CMediamgrDlg.h"
 #include "mainwin/MediamgrModel.h"
+#include "platform/InstallLayout.h"
 #include "platform/Paths.h"
 #include "platform/Spooler.h"
 
@@ -30,7 +31,7 @@ int RunMainDialog(const StartupDecision& decision) {
     setup.profile = decision.profile;
     setup.bInch = decision.bInch;
     setup.decimalSeparator = LocaleDecimalSeparator();
-    platform::GetModuleDirectory(setup.programFolder);
+    setup.programFolder = platform::HelperFolder();
     const auto spooler = platform::CreateDefaultSpooler();
     setup.driverFolder = MediamgrModel::DriverFolderFor(spooler->DriverDirectory());
     setup.tempFolder = platform::PrivateTempFolder();

@@ -1,6 +1,7 @@
 #include "platform/Spooler.h"
 
 #include "platform/Files.h"
+#include "platform/InstallLayout.h"
 
 #include <cstdlib>
 #include <optional>
@@ -170,8 +171,11 @@ public:
 
     std::string DriverDirectory() const override {
         const std::optional<PrintersFile> file = Load();
-        if (!file || file->driverDirectory.empty())
+        if (!file)
             return {};
+        // A spooler without a driver directory of its own uses the installed one.
+        if (file->driverDirectory.empty())
+            return DefaultDriverDirectory();
         std::string directory = file->driverDirectory;
         if (directory.front() != '/') {
             const size_t slash = path_.rfind('/');
@@ -200,9 +204,9 @@ std::unique_ptr<Spooler> CreateFileSpooler(const std::string& printersFile) {
     return std::make_unique<FileSpooler>(AbsolutePath(printersFile));
 }
 
-std::unique_ptr<Spooler> CreateDefaultSpooler() {
+std::string DefaultSpoolerDriverDirectory() {
     const char* path = std::getenv("QLX_PRINTERS");
-    return CreateFileSpooler(path == nullptr ? std::string() : std::string(path));
+    return path != nullptr ? CreateFileSpooler(path)->DriverDirectory() : DefaultDriverDirectory();
 }
 
 } // namespace qlx::platform

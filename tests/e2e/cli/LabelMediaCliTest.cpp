@@ -1,7 +1,10 @@
-#include "PapersTestSupport.h"
 #include "cli/LabelMediaCommand.h"
 #include "papers/MdtSource.h"
 #include "platform/Process.h"
+#include "support/FakeStrings.h"
+#include "support/Papers.h"
+#include "support/RecordingSink.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +14,8 @@
 namespace qlx {
 namespace {
 
-using test::DataPath;
-using test::ReadBytes;
+using testing::DataPath;
+using testing::ReadText;
 
 struct Outcome {
     int status = -1;
@@ -21,43 +24,41 @@ struct Outcome {
 };
 
 // Runs the built program with `env` settings, capturing both streams.
-Outcome RunLabelMedia(const test::TempDir& dir, const std::vector<std::string>& env,
+Outcome RunLabelMedia(const testing::ScratchFolder& dir, const std::vector<std::string>& env,
                       const std::vector<std::string>& args) {
     const char* binDir = std::getenv("QLX_BIN_DIR");
-    std::vector<std::string> argv = {"/bin/sh",
-                                     "-c",
-                                     "o=$1; e=$2; shift 2; exec \"$@\" >\"$o\" 2>\"$e\"",
-                                     "sh",
-                                     dir.File("stdout"),
-                                     dir.File("stderr"),
-                                     "env"};
+    std::vector<std::string> argv = {
+        "/bin/sh", "-c",           "o=$1; e=$2; shift 2; exec \"$@\" >\"$o\" 2>\"$e\"",
+        "sh",      dir / "stdout", dir / "stderr",
+        "env"};
     argv.insert(argv.end(), env.begin(), env.end());
     argv.push_back(std::string(binDir != nullptr ? binDir : "bin") + "/labelmedia");
     argv.insert(argv.end(), args.begin(), args.end());
     const platform::ProcessResult result = platform::RunProcess(argv);
     Outcome outcome;
     outcome.status = result.started ? result.exitCode : -1;
-    outcome.out = ReadBytes(dir.File("stdout"));
-    outcome.err = ReadBytes(dir.File("stderr"));
+    outcome.out = ReadText(dir / "stdout");
+    outcome.err = ReadText(dir / "stderr");
     return outcome;
 }
 
 // A spooler file and driver folder holding the fixtures under the names the model needs,
 // spelled in other cases than asked for.
-std::string MakeSpooler(const test::TempDir& dir, const std::string& presets,
+std::string MakeSpooler(const testing::ScratchFolder& dir, const std::string& presets,
                         const std::string& user) {
-    std::filesystem::create_directories(dir.File("drv/3"));
-    std::filesystem::copy_file(presets, dir.File("drv/3/QLX530EAD.TXT"));
-    std::filesystem::copy_file(user, dir.File("drv/3/qlx530eed.txt"));
-    test::WriteBytes(dir.File("printers.ini"),
-                     "[Spooler]\nDriverDirectory=drv\n[Printers]\n"
-                     "Labels=quellix LT-5300e,USB001\nOther=Office Laser,LPT1\n");
-    return "QLX_PRINTERS=" + dir.File("printers.ini");
+    std::filesystem::create_directories(dir / "drv/3");
+    std::filesystem::copy_file(presets, dir / "drv/3/QLX530EAD.TXT");
+    std::filesystem::copy_file(user, dir / "drv/3/qlx530eed.txt");
+    testing::WriteText(dir / "printers.ini",
+                       "[Spooler]\nDriverDirectory=drv\n[Printers]\n"
+                       "Labels=quellix LT-5300e,USB001\nOther=Office Laser,LPT1\n");
+    return "QLX_PRINTERS=" + dir / "printers.ini";
 }
 
 TEST(LabelMediaCliTest, ListShowsWhatTheMainDialogShows) {
-    test::TempDir dir;
-    const std::string env = MakeSpooler(dir, DataPath("presets.txt"), DataPath("user.txt"));
+    testing::ScratchFolder dir;
+    const std::string env =
+        MakeSpooler(dir, DataPath("papers/presets.txt"), DataPath("papers/user.txt"));
     const Outcome mm = RunLabelMedia(dir, {env}, {"list", "--printer", "Labels"});
     EXPECT_EQ(mm.status, 0) << mm.err;
     EXPECT_EQ(mm.out, "#\tname\twidth\tlength\tenergy\torigin\n"
@@ -83,20 +84,22 @@ TEST(LabelMediaCliTest, ListShowsWhatTheMainDialogShows) {
     const Outcome other = RunLabelMedia(dir, {env}, {"list", "--printer", "Other"});
     EXPECT_EQ(other.status, 2);
     EXPECT_NE(other.err.find("Office Laser"), std::string::npos);
-    const Outcome noSpooler = RunLabelMedia(dir, {"QLX_PRINTERS=" + dir.File("none.ini")},
-                                            {"list", "--printer", "Labels"});
+    const Outcome noSpooler =
+        RunLabelMedia(dir, {"QLX_PRINTERS=" + dir / "none.ini"}, {"list", "--printer", "Labels"});
     EXPECT_EQ(noSpooler.status, 2);
     EXPECT_FALSE(noSpooler.err.empty());
 }
 
 TEST(LabelMediaCliTest, ListReportsAFullListOnStandardError) {
-    test::TempDir dir;
+    testing::ScratchFolder dir;
     std::vector<PaperDef> presets;
     for (int i = 0; i < 100; ++i) {
-        presets.push_back(test::MakePaper("P" + std::to_string(i), static_cast<int16_t>(257 + i)));
+        std::string name(1, 'P'); // not "P" + ...: GCC 12 warns wrongly on that at -O3
+        name += std::to_string(i);
+        presets.push_back(testing::MakeSourcePaper(name, static_cast<int16_t>(257 + i)));
     }
-    ASSERT_TRUE(WriteSourceFile(dir.File("presets.txt"), MdtHeader{}, presets));
-    const std::string env = MakeSpooler(dir, dir.File("presets.txt"), DataPath("user.txt"));
+    ASSERT_TRUE(WriteSourceFile(dir / "presets.txt", MdtHeader{}, presets));
+    const std::string env = MakeSpooler(dir, dir / "presets.txt", DataPath("papers/user.txt"));
     const Outcome full = RunLabelMedia(dir, {env}, {"list", "--printer", "Labels"});
     EXPECT_EQ(full.status, 0);
     EXPECT_NE(full.out.find("\n99\tP99\t"), std::string::npos);
@@ -105,15 +108,15 @@ TEST(LabelMediaCliTest, ListReportsAFullListOnStandardError) {
 }
 
 TEST(LabelMediaCliTest, LintReportsWhereLoadingStops) {
-    test::TempDir dir;
-    const Outcome clean =
-        RunLabelMedia(dir, {}, {"lint", DataPath("user.txt"), DataPath("presets.txt")});
+    testing::ScratchFolder dir;
+    const Outcome clean = RunLabelMedia(
+        dir, {}, {"lint", DataPath("papers/user.txt"), DataPath("papers/presets.txt")});
     EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
     EXPECT_NE(clean.out.find("user.txt: [Paper01] loaded: Black mark 40x60 mm\n"),
               std::string::npos);
 
-    const Outcome stopped =
-        RunLabelMedia(dir, {}, {"lint", DataPath("user.txt"), DataPath("missing_keys.txt")});
+    const Outcome stopped = RunLabelMedia(
+        dir, {}, {"lint", DataPath("papers/user.txt"), DataPath("papers/missing_keys.txt")});
     EXPECT_EQ(stopped.status, 1);
     EXPECT_NE(
         stopped.out.find(
@@ -124,35 +127,36 @@ TEST(LabelMediaCliTest, LintReportsWhereLoadingStops) {
     EXPECT_NE(stopped.out.find("missing_keys.txt: 1 of 2 sections loaded, stopped at [Paper01]\n"),
               std::string::npos);
 
-    const Outcome names = RunLabelMedia(dir, {}, {"lint", DataPath("name_limits.txt")});
+    const Outcome names = RunLabelMedia(dir, {}, {"lint", DataPath("papers/name_limits.txt")});
     EXPECT_EQ(names.status, 1);
     EXPECT_NE(names.out.find("szPaperName_mm is longer than 31 characters"), std::string::npos);
 
-    const Outcome missing = RunLabelMedia(dir, {}, {"lint", dir.File("absent.txt")});
+    const Outcome missing = RunLabelMedia(dir, {}, {"lint", dir / "absent.txt"});
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("absent.txt: error:"), std::string::npos);
 
-    test::WriteBytes(dir.File("garbage.txt"),
-                     std::string("\x01\xFF[Paper00\r\n=\n[Paper00]\nszPaperName_mm=\xC3", 40));
-    const Outcome garbage = RunLabelMedia(dir, {}, {"lint", dir.File("garbage.txt")});
+    testing::WriteText(dir / "garbage.txt",
+                       std::string("\x01\xFF[Paper00\r\n=\n[Paper00]\nszPaperName_mm=\xC3", 40));
+    const Outcome garbage = RunLabelMedia(dir, {}, {"lint", dir / "garbage.txt"});
     EXPECT_EQ(garbage.status, 1);
     EXPECT_NE(garbage.out.find("error: header:"), std::string::npos);
 }
 
 TEST(LabelMediaCliTest, NormalizeWritesWhatTheProgramWrites) {
-    test::TempDir dir;
-    const Outcome same = RunLabelMedia(dir, {}, {"normalize", DataPath("user.txt")});
+    testing::ScratchFolder dir;
+    const Outcome same = RunLabelMedia(dir, {}, {"normalize", DataPath("papers/user.txt")});
     EXPECT_EQ(same.status, 0) << same.err;
-    EXPECT_EQ(same.out, ReadBytes(DataPath("user.expected.txt")));
+    EXPECT_EQ(same.out, ReadText(DataPath("papers/user.expected.txt")));
 
-    const Outcome partial = RunLabelMedia(dir, {}, {"normalize", DataPath("missing_keys.txt")});
+    const Outcome partial =
+        RunLabelMedia(dir, {}, {"normalize", DataPath("papers/missing_keys.txt")});
     EXPECT_EQ(partial.status, 1);
     EXPECT_NE(partial.out.find("[Paper00]\r\n"), std::string::npos);
     EXPECT_EQ(partial.out.find("[Paper01]"), std::string::npos);
     EXPECT_NE(partial.err.find("missing_keys.txt: [Paper01]"), std::string::npos) << partial.err;
 
     EXPECT_EQ(RunLabelMedia(dir, {}, {"normalize"}).status, 2);
-    EXPECT_EQ(RunLabelMedia(dir, {}, {"normalize", dir.File("absent.txt")}).status, 2);
+    EXPECT_EQ(RunLabelMedia(dir, {}, {"normalize", dir / "absent.txt"}).status, 2);
 }
 
 TEST(LabelMediaCliTest, HelpAndBadArguments) {

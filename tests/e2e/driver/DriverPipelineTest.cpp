@@ -20,6 +20,10 @@
 namespace qlx {
 namespace {
 
+using testing::ReadText;
+using testing::ScratchFolder;
+using testing::WriteText;
+
 namespace fs = std::filesystem;
 
 // Two papers as the editor makes them for a 300-dpi model.

@@ -9,6 +9,9 @@
 namespace qlx {
 namespace {
 
+using testing::ScratchFolder;
+using testing::WriteText;
+
 CompiledTable TableWith(uint8_t series, uint8_t model, std::vector<uint16_t> paperSizes) {
     CompiledTable table;
     table.model[0] = series;

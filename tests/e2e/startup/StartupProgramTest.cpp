@@ -6,6 +6,8 @@
 #include <QtTest>
 #include <memory>
 
+#include "support/PrivateCups.h"
+
 // Runs the real program offscreen, each run with its own runtime folder (where the
 // single-instance names live), printers file and message log. The program reports what it
 // did on stderr ("started <model> <dpi> <bInch>", "raised") and writes its message boxes to
@@ -43,13 +45,20 @@ public:
     }
 
     QString Path(const QString& name) const { return folder_.filePath(name); }
+    void UseCups() { cups_ = true; }
 
     QProcessEnvironment Environment(int autoCloseMs) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("LC_ALL", "C.UTF-8");
         env.insert("XDG_RUNTIME_DIR", Path("run"));
-        env.insert("QLX_PRINTERS", Path("printers.ini"));
+        if (cups_) {
+            // CUPS is asked instead of a printers file; the driver folder is named apart.
+            env.remove("QLX_PRINTERS");
+            env.insert("QLX_DRIVER_DIR", Path("drivers"));
+        } else {
+            env.insert("QLX_PRINTERS", Path("printers.ini"));
+        }
         env.insert("QLX_MESSAGE_LOG", Path("messages.log"));
         env.insert("QLX_AUTOCLOSE_MS", QString::number(autoCloseMs));
         return env;
@@ -62,6 +71,7 @@ public:
 
 private:
     QTemporaryDir folder_;
+    bool cups_ = false;
 };
 
 // One run of the program, its stderr collected line by line.
@@ -94,6 +104,12 @@ public:
         process_.waitForFinished(kWaitMs);
         Collect();
         return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+    }
+
+    // Ends the program as a crash or `kill -9` would, leaving its lock and socket files behind.
+    void Kill() {
+        process_.kill();
+        process_.waitForFinished(kWaitMs);
     }
 
     // Ends a program left waiting in its main dialog (the auto-close would do it later).
@@ -217,6 +233,33 @@ private Q_SLOTS:
         }
     }
 
+    // The same start-up against CUPS queues of a private scheduler (CUPS_SERVER).
+    void startsForACupsQueue() {
+        qlx::testing::PrivateCups cups;
+        QVERIFY2(cups.Running(), qPrintable(QString::fromStdString(cups.Folder())));
+        QVERIFY(cups.AddQueue("Labels", "Quellix LT-5300E", "file:/dev/null"));
+        QVERIFY(cups.AddQueue("Office", "Some Laser 9", "file:/dev/null"));
+        const struct {
+            const char* queue;
+            const char* started;
+            bool filesMissing;
+        } cases[] = {{"Labels", "started qlx530e 300 0", false},
+                     {"Office", "started  203 0", true},
+                     {"Nobody", "started  203 0", true}};
+        for (const auto& c : cases) {
+            Sandbox sandbox;
+            sandbox.UseCups();
+            Run run(sandbox, {c.queue, "/m"});
+            QCOMPARE(run.Finish(), 0);
+            QCOMPARE(run.StartedLines(), QStringList{c.started});
+            if (c.filesMissing) {
+                QVERIFY(sandbox.MessageLog().startsWith("error\tLabel Media Manager\t"));
+            } else {
+                QCOMPARE(sandbox.MessageLog(), QString());
+            }
+        }
+    }
+
     void secondStartRaisesOrRunsBeside_data() {
         QTest::addColumn<QStringList>("first");
         QTest::addColumn<QStringList>("second");
@@ -251,6 +294,23 @@ private Q_SLOTS:
             again.Stop();
         }
         running.Stop();
+        QCOMPARE(sandbox.MessageLog(), QString());
+    }
+
+    // A program killed while open leaves its lock file and socket behind; the next start takes
+    // the lock over and opens its window, without a message and without asking the dead one.
+    void killedProgramsLockIsTakenOver() {
+        Sandbox sandbox;
+        {
+            Run killed(sandbox, {"Labels"}, kWaitMs);
+            QVERIFY(killed.WaitForStarted());
+            killed.Kill();
+        }
+        QVERIFY(QFile::exists(sandbox.Path("run/qlx5srct/mutex_qlx530e.lock")));
+        Run next(sandbox, {"Labels"}, kWaitMs);
+        QVERIFY(next.WaitForLine("started qlx530e 300 0"));
+        QVERIFY(next.Running());
+        next.Stop();
         QCOMPARE(sandbox.MessageLog(), QString());
     }
 };

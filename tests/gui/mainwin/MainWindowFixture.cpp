@@ -8,23 +8,6 @@
 
 namespace qlx::testing {
 
-PaperDef MakePaper(const std::string& name, int size, int preset, int16_t type) {
-    PaperDef p;
-    TextCodec::Store(TextCodec::Utf8ToUtf16(name).value(), p.szPaperName_mm);
-    std::string inchName = name;
-    inchName.append(" (in)");
-    TextCodec::Store(TextCodec::Utf8ToUtf16(inchName).value(), p.szPaperName_inch);
-    p.nPaperSize = static_cast<int16_t>(size);
-    p.nType = type;
-    p.nPaperWidth = 560;
-    p.nPaperLength = type == kTypeContinuous ? 0 : 300;
-    p.byEnergyRank = 3;
-    p.bPreset = preset;
-    p.MediaAtrInfo.assign(1, '0'); // assign: GCC 12 -O3 warns wrongly on = "0" here
-    p.reserved_12_ = "0,0,0,0,0,0,1,0,0,0,0,0";
-    return p;
-}
-
 DriverTree::DriverTree() {
     QDir(dir_.path()).mkpath("bin");
     QDir(dir_.path()).mkpath("driver/3");

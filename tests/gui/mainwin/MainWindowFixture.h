@@ -5,6 +5,7 @@
 #include "mainwin/MediamgrModel.h"
 #include "papers/PaperDef.h"
 #include "support/MessageRecorder.h"
+#include "support/Papers.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace qlx::testing {
-
-PaperDef MakePaper(const std::string& name, int size, int preset = 0, int16_t type = kTypeDieCut);
 
 // A small driver tree in a temporary folder: the two tools next to the "program", the
 // model's preset and user sources in driver/3.

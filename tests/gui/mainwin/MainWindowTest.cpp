@@ -177,7 +177,7 @@ private Q_SLOTS:
         });
         Click(d, 1006);
         QVERIFY(sawMillimetres);
-        QCOMPARE(ListedNames(d), QStringList({"Roll 62 (in)", "Label 62x29 (in)", "Mine 0 (in)"}));
+        QCOMPARE(ListedNames(d), QStringList({"Roll 62 in", "Label 62x29 in", "Mine 0 in"}));
         QCOMPARE(Row(d), 2);
         QCOMPARE(Value(d, 1007), QStringLiteral("2,20 \""));
         QCOMPARE(Value(d, 1008), QStringLiteral("1,18 \""));

@@ -1,6 +1,6 @@
 #include "editor/AdvanceModel.h"
-#include "FakeStrings.h"
 #include "app/ResourceIds.h"
+#include "support/FakeStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ PaperDef Paper(int16_t type, const char* reserved) {
 
 class AdvanceModelTest : public ::testing::Test {
 protected:
-    test::FakeStrings strings;
+    testing::FakeStrings strings = testing::EditorStrings();
 };
 
 TEST_F(AdvanceModelTest, OpensWithTheRecordInMillimetres) {

@@ -1,8 +1,8 @@
 #include "editor/PaperEditorModel.h"
-#include "FakeStrings.h"
 #include "app/ResourceIds.h"
 #include "editor/ControlsToPaper.h"
 #include "editor/NameText.h"
+#include "support/FakeStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +98,7 @@ protected:
         return m.Overwrite(*stored, environment, publisher.Publish(), publisher.Writer());
     }
 
-    test::FakeStrings strings;
+    testing::FakeStrings strings = testing::EditorStrings();
     std::unique_ptr<PaperList> stored;
     PublishEnvironment environment;
     FakePublisher publisher;

@@ -1,8 +1,8 @@
-#include "FakeStrings.h"
 #include "app/ResourceIds.h"
 #include "editor/ControlsToPaper.h"
 #include "editor/NameText.h"
 #include "editor/PaperEditorModel.h"
+#include "support/FakeStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST(SaveRoundTrip, AddedBlackMarkPaperReadsBackAsBlackMark) {
     std::filesystem::create_directories(folder);
     const std::string userPath = (folder / "qlx530eed.txt").string();
 
-    test::FakeStrings strings;
+    testing::FakeStrings strings = testing::EditorStrings();
     auto stored = std::make_unique<PaperList>();
     stored->header.FormatVersion = "1";
     PaperDef work;

@@ -1,7 +1,8 @@
-#include "MainWindowFakes.h"
-
 #include "mainwin/MediamgrModel.h"
 #include "papers/MdtSource.h"
+#include "support/FakeStrings.h"
+#include "support/Papers.h"
+#include "support/RecordingSink.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@ namespace {
 using testing::FakeStrings;
 using testing::MakePaper;
 using testing::RecordingSink;
+using testing::ScratchFolder;
+using testing::WriteText;
 
 std::string Name(const PaperDef& p) {
     return TextCodec::ToUtf8(p.szPaperName_mm).value_or("?");
@@ -69,7 +72,7 @@ public:
 
 class MediamgrModelTest : public ::testing::Test {
 protected:
-    FakeStrings strings;
+    FakeStrings strings = testing::MainWindowStrings();
     RecordingSink sink;
     ScratchFolder temp;
     FakePublisher publisher;
@@ -355,7 +358,7 @@ TEST_F(MediamgrModelTest, OkReportsOnlyAddedOrReplacedPapers) {
 }
 
 TEST(MediamgrModelSetupTest, SendNeedsAPrinterAndTheDriverFolderIsDirectoryThree) {
-    FakeStrings strings;
+    FakeStrings strings = testing::MainWindowStrings();
     RecordingSink sink;
     MediamgrModel model(strings, sink);
     MainWindowSetup setup;
@@ -371,7 +374,7 @@ TEST(MediamgrModelSetupTest, SendNeedsAPrinterAndTheDriverFolderIsDirectoryThree
 // Start checks on a small driver tree: the two tools next to the program, both sources.
 class MediamgrInitialiseTest : public ::testing::Test {
 protected:
-    FakeStrings strings;
+    FakeStrings strings = testing::MainWindowStrings();
     RecordingSink sink;
     ScratchFolder temp;
     MainWindowSetup setup;

@@ -1,15 +1,18 @@
 #include "papers/MdtSource.h"
 
-#include "PapersTestSupport.h"
+#include "support/FakeStrings.h"
+#include "support/Papers.h"
+#include "support/RecordingSink.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace qlx {
 namespace {
 
-using test::DataPath;
-using test::ReadBytes;
-using test::Utf8;
+using testing::DataPath;
+using testing::ReadText;
+using testing::Utf8;
 
 std::vector<const PaperDef*> Pointers(const std::vector<PaperDef>& papers) {
     std::vector<const PaperDef*> result;
@@ -22,7 +25,7 @@ std::vector<const PaperDef*> Pointers(const std::vector<PaperDef>& papers) {
 // A source text whose Paper00 is `paper` with one line replaced (or dropped when value is
 // null), for the cases that need a single odd key.
 std::string SectionWith(const std::string& key, const char* value,
-                        const PaperDef& paper = test::MakePaper("P", 513)) {
+                        const PaperDef& paper = testing::MakeSourcePaper("P", 513)) {
     std::string text = "[Version]\r\n";
     EXPECT_TRUE(WritePaperSection(paper, 0, text));
     const std::string prefix = "\r\n" + key + "=";
@@ -41,7 +44,7 @@ PaperDef ReadOnly(const std::string& text, PaperReadStatus expected = PaperReadS
 }
 
 TEST(MdtSourceTest, ReadsUserFileWithBlackMarkAndProtectedPapers) {
-    const SourceFile file = LoadSourceFile(DataPath("user.txt"), false);
+    const SourceFile file = LoadSourceFile(DataPath("papers/user.txt"), false);
     ASSERT_TRUE(file.readable);
     EXPECT_TRUE(file.headerOk) << file.headerProblem;
     EXPECT_EQ(file.header.dmDeviceName, "LT-5300E");
@@ -78,7 +81,7 @@ TEST(MdtSourceTest, ReadsUserFileWithBlackMarkAndProtectedPapers) {
 }
 
 TEST(MdtSourceTest, MissingSizeInchLoadsMissingMediaAttributeStops) {
-    const SourceFile file = LoadSourceFile(DataPath("missing_keys.txt"), true);
+    const SourceFile file = LoadSourceFile(DataPath("papers/missing_keys.txt"), true);
     ASSERT_EQ(file.papers.size(), 1u);
     EXPECT_TRUE(file.headerOk) << file.headerProblem;
     EXPECT_EQ(file.papers[0].szSizeIN, " ");
@@ -93,7 +96,7 @@ TEST(MdtSourceTest, MissingSizeInchLoadsMissingMediaAttributeStops) {
 }
 
 TEST(MdtSourceTest, NameOf31CharactersLoadsAnd32Stops) {
-    const SourceFile file = LoadSourceFile(DataPath("name_limits.txt"), false);
+    const SourceFile file = LoadSourceFile(DataPath("papers/name_limits.txt"), false);
     ASSERT_EQ(file.papers.size(), 1u);
     EXPECT_EQ(Utf8(file.papers[0].szPaperName_mm), std::string(31, 'A'));
     EXPECT_EQ(TextCodec::View(file.papers[0].szPaperName_inch).size(), 31u); // 62 bytes of UTF-8
@@ -108,7 +111,7 @@ TEST(MdtSourceTest, NameOf31CharactersLoadsAnd32Stops) {
 }
 
 TEST(MdtSourceTest, NameThatIsNotUtf8IsLeftOutAndLoadingGoesOn) {
-    const SourceFile file = LoadSourceFile(DataPath("bad_utf8.txt"), false);
+    const SourceFile file = LoadSourceFile(DataPath("papers/bad_utf8.txt"), false);
     ASSERT_EQ(file.sections.size(), 3u);
     EXPECT_FALSE(file.sections[1].loaded);
     EXPECT_NE(file.sections[1].problem.find("not valid UTF-8"), std::string::npos);
@@ -140,7 +143,7 @@ struct NumberCase {
     int64_t expected;
 };
 
-class NumericKeyTest : public testing::TestWithParam<NumberCase> {};
+class NumericKeyTest : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(NumericKeyTest, ParsesAndStoresInFieldWidth) {
     const auto& c = GetParam();
@@ -161,17 +164,16 @@ TEST_P(NumericKeyTest, ParsesAndStoresInFieldWidth) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NumericKeyTest,
-    testing::Values(NumberCase{"nPaperWidth", "123", 123}, NumberCase{"nPaperWidth", "-5", -5},
-                    NumberCase{"nPaperWidth", "0x1F", 31}, NumberCase{"nPaperWidth", "0X10", 16},
-                    NumberCase{"nPaperWidth", "12abc", 12}, NumberCase{"nPaperWidth", "", 0},
-                    NumberCase{"nPaperWidth", "abc", 0}, NumberCase{"nPaperWidth", "70000", 4464},
-                    NumberCase{"nPaperWidth", "0x12345", 0x2345},
-                    NumberCase{"nPaperWidth", "0xffff", -1},
-                    NumberCase{"nPaperWidth", "99999999999999999999", -1 /* wraps, never traps */},
-                    NumberCase{"wPinOffsetLeft", "-1", 65535},
-                    NumberCase{"byEnergyRank", "300", 44},
-                    NumberCase{"dwPaperAbility02", "0xFFFFFFFF", 0xFFFFFFFFll},
-                    NumberCase{"dwPaperAbility02", "-1", 0xFFFFFFFFll}));
+    ::testing::Values(
+        NumberCase{"nPaperWidth", "123", 123}, NumberCase{"nPaperWidth", "-5", -5},
+        NumberCase{"nPaperWidth", "0x1F", 31}, NumberCase{"nPaperWidth", "0X10", 16},
+        NumberCase{"nPaperWidth", "12abc", 12}, NumberCase{"nPaperWidth", "", 0},
+        NumberCase{"nPaperWidth", "abc", 0}, NumberCase{"nPaperWidth", "70000", 4464},
+        NumberCase{"nPaperWidth", "0x12345", 0x2345}, NumberCase{"nPaperWidth", "0xffff", -1},
+        NumberCase{"nPaperWidth", "99999999999999999999", -1 /* wraps, never traps */},
+        NumberCase{"wPinOffsetLeft", "-1", 65535}, NumberCase{"byEnergyRank", "300", 44},
+        NumberCase{"dwPaperAbility02", "0xFFFFFFFF", 0xFFFFFFFFll},
+        NumberCase{"dwPaperAbility02", "-1", 0xFFFFFFFFll}));
 
 struct ReservedCase {
     const char* label;
@@ -182,11 +184,11 @@ struct ReservedCase {
     int16_t width;
 };
 
-class Reserved12Test : public testing::TestWithParam<ReservedCase> {};
+class Reserved12Test : public ::testing::TestWithParam<ReservedCase> {};
 
 TEST_P(Reserved12Test, GivesMarkAndKind) {
     const auto& c = GetParam();
-    PaperDef written = test::MakePaper("R", 513);
+    PaperDef written = testing::MakeSourcePaper("R", 513);
     written.nType = c.fileType;
     written.reserved_12_ = c.reserved;
     std::string text;
@@ -199,7 +201,7 @@ TEST_P(Reserved12Test, GivesMarkAndKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Reserved12Test,
-    testing::Values(
+    ::testing::Values(
         ReservedCase{"black_mark", 75, "0,0,3,4,5,6,2,0,0,0,0,0", 76, 3 + 4 * 256, 5 + 6 * 256},
         ReservedCase{"die_cut", 75, "0,0,0,0,0,0,1,0,0,0,0,0", 75, 0, 0},
         ReservedCase{"empty_numbers", 75, ",,-1,,,,2", 76, -1, 0},
@@ -211,19 +213,21 @@ INSTANTIATE_TEST_SUITE_P(
         ReservedCase{"vertical_tab_blank", 75, "0,0,\v7,0,0,0, 2", 76, 7, 0},
         // Too large numbers saturate at the int32_t limits: 0x7fffffff and -0x80000000.
         ReservedCase{"saturated", 75, "0,0,99999999999,0,-99999999999,0,2", 76, -1, 0}),
-    [](const testing::TestParamInfo<ReservedCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<ReservedCase>& info) {
+        return std::string(info.param.label);
+    });
 
 TEST(MdtSourceTest, WriterOutputMatchesTheCheckedInFileAndReadsBackEqual) {
-    const SourceFile file = LoadSourceFile(DataPath("user.txt"), false);
+    const SourceFile file = LoadSourceFile(DataPath("papers/user.txt"), false);
     ASSERT_EQ(file.papers.size(), 4u);
     const auto text = FormatSourceText(file.header, Pointers(file.papers));
     ASSERT_TRUE(text);
-    EXPECT_EQ(*text, ReadBytes(DataPath("user.expected.txt")));
+    EXPECT_EQ(*text, ReadText(DataPath("papers/user.expected.txt")));
 
-    test::TempDir dir;
-    ASSERT_TRUE(WriteSourceFile(dir.File("out.txt"), file.header, file.papers));
-    EXPECT_EQ(ReadBytes(dir.File("out.txt")), *text);
-    const SourceFile again = LoadSourceFile(dir.File("out.txt"), false);
+    testing::ScratchFolder dir;
+    ASSERT_TRUE(WriteSourceFile(dir / "out.txt", file.header, file.papers));
+    EXPECT_EQ(ReadText(dir / "out.txt"), *text);
+    const SourceFile again = LoadSourceFile(dir / "out.txt", false);
     EXPECT_TRUE(again.headerOk);
     EXPECT_EQ(again.header, file.header);
     EXPECT_EQ(again.papers, file.papers);
@@ -231,7 +235,7 @@ TEST(MdtSourceTest, WriterOutputMatchesTheCheckedInFileAndReadsBackEqual) {
 
 // Keys in table order take a shortcut; any other spelling or order must read the same.
 TEST(MdtSourceTest, KeyOrderCaseAndBlanksDoNotChangeWhatIsRead) {
-    const PaperDef paper = test::MakePaper("P", 513);
+    const PaperDef paper = testing::MakeSourcePaper("P", 513);
     std::string written;
     ASSERT_TRUE(WritePaperSection(paper, 0, written));
     std::vector<std::string> lines;
@@ -259,11 +263,11 @@ TEST(MdtSourceTest, KeyOrderCaseAndBlanksDoNotChangeWhatIsRead) {
 }
 
 TEST(MdtSourceTest, WriterStoresBlackMarkAsDieCutAndBit10FromProtected) {
-    PaperDef mark = test::MakePaper("Mark", 513);
+    PaperDef mark = testing::MakeSourcePaper("Mark", 513);
     mark.nType = kTypeBlackMark;
     mark.reserved_12_ = "0,0,16,0,32,0,2,0,0,0,0,0";
     mark.dwPaperAbility01 = 0x401; // bit 10 stale: bProtected is 0
-    PaperDef locked = test::MakePaper("Locked", 514);
+    PaperDef locked = testing::MakeSourcePaper("Locked", 514);
     locked.bProtected = 1;
     locked.dwPaperAbility01 = 0x1;
     const auto text = FormatSourceText(MdtHeader{}, {&mark, &locked});
@@ -287,13 +291,13 @@ TEST(MdtSourceTest, WriterStoresBlackMarkAsDieCutAndBit10FromProtected) {
 }
 
 TEST(MdtSourceTest, WriterRefusesAPaperItCannotWriteWhole) {
-    PaperDef surrogate = test::MakePaper("Ok", 513);
+    PaperDef surrogate = testing::MakeSourcePaper("Ok", 513);
     surrogate.szPaperName_inch[0] = 0xD800;
-    PaperDef newline = test::MakePaper("Ok", 514);
+    PaperDef newline = testing::MakeSourcePaper("Ok", 514);
     newline.szSizeMM = "a\r\nb";
-    PaperDef zero = test::MakePaper("Ok", 515);
+    PaperDef zero = testing::MakeSourcePaper("Ok", 515);
     zero.MediaAtrInfo = std::string("a\0b", 3);
-    const PaperDef good = test::MakePaper("Good", 516);
+    const PaperDef good = testing::MakeSourcePaper("Good", 516);
     for (const PaperDef* bad : {&surrogate, &newline, &zero}) {
         std::string text = "kept";
         EXPECT_FALSE(WritePaperSection(*bad, 0, text));
@@ -305,10 +309,10 @@ TEST(MdtSourceTest, WriterRefusesAPaperItCannotWriteWhole) {
     EXPECT_FALSE(FormatSourceText(header, {&good}));
 
     // Nothing replaces the former file.
-    test::TempDir dir;
-    test::WriteBytes(dir.File("user.txt"), "former");
-    EXPECT_FALSE(WriteSourceFile(dir.File("user.txt"), MdtHeader{}, {good, newline}));
-    EXPECT_EQ(ReadBytes(dir.File("user.txt")), "former");
+    testing::ScratchFolder dir;
+    testing::WriteText(dir / "user.txt", "former");
+    EXPECT_FALSE(WriteSourceFile(dir / "user.txt", MdtHeader{}, {good, newline}));
+    EXPECT_EQ(ReadText(dir / "user.txt"), "former");
 }
 
 TEST(MdtSourceTest, HeaderRewritesModelInPlaceAndAppendsMissingMembers) {
@@ -371,7 +375,7 @@ TEST(MdtSourceTest, LongTextsAreCutAsTheProfileBufferCutsThem) {
 }
 
 TEST(MdtSourceTest, UnreadableFileIsReported) {
-    const SourceFile file = LoadSourceFile(DataPath("no_such_file.txt"), false);
+    const SourceFile file = LoadSourceFile(DataPath("papers/no_such_file.txt"), false);
     EXPECT_FALSE(file.readable);
     EXPECT_FALSE(file.error.empty());
 }

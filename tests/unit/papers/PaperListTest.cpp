@@ -1,7 +1,10 @@
 #include "papers/PaperList.h"
 
-#include "PapersTestSupport.h"
 #include "papers/MdtSource.h"
+#include "support/FakeStrings.h"
+#include "support/Papers.h"
+#include "support/RecordingSink.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +13,8 @@
 namespace qlx {
 namespace {
 
-using test::DataPath;
-using test::Utf8;
+using testing::DataPath;
+using testing::Utf8;
 
 // The list is large (101 records); keep it off the stack.
 std::unique_ptr<PaperList> NewList() {
@@ -22,7 +25,7 @@ std::string PresetFileWith(int papers) {
     std::vector<PaperDef> list;
     for (int i = 0; i < papers; ++i) {
         list.push_back(
-            test::MakePaper("Preset " + std::to_string(i), static_cast<int16_t>(257 + i)));
+            testing::MakeSourcePaper("Preset " + std::to_string(i), static_cast<int16_t>(257 + i)));
     }
     std::vector<const PaperDef*> pointers;
     for (const auto& paper : list) {
@@ -33,9 +36,10 @@ std::string PresetFileWith(int papers) {
 
 TEST(PaperListTest, LoadsPresetsFirstThenUserPapers) {
     auto list = NewList();
-    test::FakeStrings strings;
-    test::RecordingSink sink;
-    ASSERT_TRUE(list->Load(DataPath("presets.txt"), DataPath("user.txt"), false, strings, sink));
+    testing::FakeStrings strings = testing::NumberedStrings();
+    testing::RecordingSink sink;
+    ASSERT_TRUE(list->Load(DataPath("papers/presets.txt"), DataPath("papers/user.txt"), false,
+                           strings, sink));
     EXPECT_TRUE(sink.shown.empty());
     ASSERT_EQ(list->count, 7);
     EXPECT_EQ(list->bFull, 0);
@@ -55,45 +59,45 @@ TEST(PaperListTest, LoadsPresetsFirstThenUserPapers) {
 
 TEST(PaperListTest, LeftOutPaperDoesNotTakeASlot) {
     auto list = NewList();
-    test::FakeStrings strings;
-    test::RecordingSink sink;
-    ASSERT_TRUE(list->Load(DataPath("presets.txt"), DataPath("bad_utf8.txt"), true, strings, sink));
+    testing::FakeStrings strings = testing::NumberedStrings();
+    testing::RecordingSink sink;
+    ASSERT_TRUE(list->Load(DataPath("papers/presets.txt"), DataPath("papers/bad_utf8.txt"), true,
+                           strings, sink));
     ASSERT_EQ(list->count, 5);
     EXPECT_EQ(Utf8(list->slots[4].szPaperName_inch), "After in");
 }
 
 TEST(PaperListTest, HundredPresetsAndOneUserPaperReport1109) {
-    test::TempDir dir;
-    test::WriteBytes(dir.File("presets.txt"), PresetFileWith(100));
-    test::FakeStrings strings;
+    testing::ScratchFolder dir;
+    testing::WriteText(dir / "presets.txt", PresetFileWith(100));
+    testing::FakeStrings strings = testing::NumberedStrings();
     {
         auto list = NewList();
-        test::RecordingSink sink;
+        testing::RecordingSink sink;
         EXPECT_FALSE(
-            list->Load(dir.File("presets.txt"), DataPath("user.txt"), false, strings, sink));
+            list->Load(dir / "presets.txt", DataPath("papers/user.txt"), false, strings, sink));
         EXPECT_EQ(list->count, 100);
         EXPECT_EQ(list->bFull, 1);
         ASSERT_EQ(sink.shown.size(), 1u);
-        EXPECT_EQ(sink.shown[0].first, MessageIcon::Error);
-        EXPECT_EQ(sink.shown[0].second, "string 1109");
+        EXPECT_EQ(sink.shown[0].icon, MessageIcon::Error);
+        EXPECT_EQ(sink.shown[0].text, "string 1109");
         EXPECT_EQ(list->slots[99].bPreset, 1); // no user paper in the list
     }
     {
         // Without a user section the list is full, but nothing overflowed.
         auto list = NewList();
-        test::RecordingSink sink;
-        EXPECT_TRUE(
-            list->Load(dir.File("presets.txt"), dir.File("absent.txt"), false, strings, sink));
+        testing::RecordingSink sink;
+        EXPECT_TRUE(list->Load(dir / "presets.txt", dir / "absent.txt", false, strings, sink));
         EXPECT_EQ(list->count, 100);
         EXPECT_EQ(list->bFull, 1);
         EXPECT_TRUE(sink.shown.empty());
     }
     {
-        test::WriteBytes(dir.File("presets101.txt"), PresetFileWith(101));
+        testing::WriteText(dir / "presets101.txt", PresetFileWith(101));
         auto list = NewList();
-        test::RecordingSink sink;
+        testing::RecordingSink sink;
         EXPECT_FALSE(
-            list->Load(dir.File("presets101.txt"), DataPath("user.txt"), false, strings, sink));
+            list->Load(dir / "presets101.txt", DataPath("papers/user.txt"), false, strings, sink));
         EXPECT_EQ(list->count, 100);
         EXPECT_EQ(sink.shown.size(), 1u);
     }
@@ -102,7 +106,8 @@ TEST(PaperListTest, HundredPresetsAndOneUserPaperReport1109) {
 TEST(PaperListTest, RemoveLastMovesSelectionRemoveEarlierShifts) {
     auto list = NewList();
     for (int i = 0; i < 4; ++i) {
-        list->Append(test::MakePaper("P" + std::to_string(i), static_cast<int16_t>(513 + i)));
+        list->Append(
+            testing::MakeSourcePaper("P" + std::to_string(i), static_cast<int16_t>(513 + i)));
     }
     list->Select(3);
     list->Remove(3);
@@ -124,14 +129,14 @@ TEST(PaperListTest, RemoveLastMovesSelectionRemoveEarlierShifts) {
 TEST(PaperListTest, AppendingThe100thPaperFillsTheList) {
     auto list = NewList();
     for (int i = 0; i < 99; ++i) {
-        list->Append(test::MakePaper("P", static_cast<int16_t>(513 + i)));
+        list->Append(testing::MakeSourcePaper("P", static_cast<int16_t>(513 + i)));
     }
     EXPECT_EQ(list->bFull, 0);
     EXPECT_EQ(list->bChanged, 1);
-    list->Append(test::MakePaper("Last", 612));
+    list->Append(testing::MakeSourcePaper("Last", 612));
     EXPECT_EQ(list->count, 100);
     EXPECT_EQ(list->bFull, 1);
-    list->Append(test::MakePaper("Too many", 613));
+    list->Append(testing::MakeSourcePaper("Too many", 613));
     EXPECT_EQ(list->count, 100);
     EXPECT_EQ(Utf8(list->slots[99].szPaperName_mm), "Last");
     list->Remove(10);
@@ -140,7 +145,7 @@ TEST(PaperListTest, AppendingThe100thPaperFillsTheList) {
 
 TEST(PaperListTest, SelectAndReplaceCopyDeeply) {
     auto list = NewList();
-    list->Append(test::MakePaper("A", 513));
+    list->Append(testing::MakeSourcePaper("A", 513));
     list->bChanged = 0;
     list->Select(0);
     list->work.szSizeMM = "changed";
@@ -152,39 +157,40 @@ TEST(PaperListTest, SelectAndReplaceCopyDeeply) {
 
 TEST(PaperListTest, UserWriterSkipsPresetsAndNumbersWithoutGaps) {
     auto list = NewList();
-    test::FakeStrings strings;
-    test::RecordingSink sink;
-    ASSERT_TRUE(list->Load(DataPath("presets.txt"), DataPath("user.txt"), false, strings, sink));
-    ASSERT_TRUE(list->ReadHeader(DataPath("user.txt")));
+    testing::FakeStrings strings = testing::NumberedStrings();
+    testing::RecordingSink sink;
+    ASSERT_TRUE(list->Load(DataPath("papers/presets.txt"), DataPath("papers/user.txt"), false,
+                           strings, sink));
+    ASSERT_TRUE(list->ReadHeader(DataPath("papers/user.txt")));
     list->Remove(4);
 
-    test::TempDir dir;
-    ASSERT_TRUE(list->WriteUserSource(dir.File("out.txt"), list->count));
-    const SourceFile file = LoadSourceFile(dir.File("out.txt"), false);
+    testing::ScratchFolder dir;
+    ASSERT_TRUE(list->WriteUserSource(dir / "out.txt", list->count));
+    const SourceFile file = LoadSourceFile(dir / "out.txt", false);
     ASSERT_EQ(file.papers.size(), 3u);
     EXPECT_EQ(file.sections.back().section, "Paper02");
     EXPECT_EQ(Utf8(file.papers[1].szPaperName_mm), "Protected 30x20 mm");
     EXPECT_EQ(file.header, list->header);
     // Only the first slots count.
-    ASSERT_TRUE(list->WriteUserSource(dir.File("two.txt"), 5));
-    EXPECT_EQ(LoadSourceFile(dir.File("two.txt"), false).papers.size(), 2u);
+    ASSERT_TRUE(list->WriteUserSource(dir / "two.txt", 5));
+    EXPECT_EQ(LoadSourceFile(dir / "two.txt", false).papers.size(), 2u);
 
     list->Select(1); // a preset, written whatever its kind
-    ASSERT_TRUE(list->WriteSingleSource(dir.File("single.txt")));
-    const SourceFile single = LoadSourceFile(dir.File("single.txt"), false);
+    ASSERT_TRUE(list->WriteSingleSource(dir / "single.txt"));
+    const SourceFile single = LoadSourceFile(dir / "single.txt", false);
     ASSERT_EQ(single.papers.size(), 1u);
     EXPECT_EQ(Utf8(single.papers[0].szPaperName_mm), "Preset 29x90 mm");
-    EXPECT_EQ(test::ReadBytes(dir.File("single.txt")).find("[Paper01]"), std::string::npos);
+    EXPECT_EQ(testing::ReadText(dir / "single.txt").find("[Paper01]"), std::string::npos);
 }
 
 TEST(PaperListTest, WriterRefusalLeavesTheFormerFile) {
     auto list = NewList();
-    list->Append(test::MakePaper("A", 513));
+    list->Append(testing::MakeSourcePaper("A", 513));
     list->slots[0].szPaperName_mm[0] = 0xDC00;
-    test::TempDir dir;
-    test::WriteBytes(dir.File("user.txt"), "former");
-    EXPECT_FALSE(list->WriteUserSource(dir.File("user.txt"), 1));
-    EXPECT_EQ(test::ReadBytes(dir.File("user.txt")), "former");
+    testing::ScratchFolder dir;
+    testing::WriteText(dir / "user.txt", "former");
+    EXPECT_FALSE(list->WriteUserSource(dir / "user.txt", 1));
+    EXPECT_EQ(testing::ReadText(dir / "user.txt"), "former");
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "papers/MdtSource.h"
 
-#include "PapersTestSupport.h"
+#include "support/FakeStrings.h"
+#include "support/Papers.h"
+#include "support/RecordingSink.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +48,7 @@ void ReadEverything(const std::string& bytes) {
 }
 
 TEST(SourceRobustnessTest, EveryTruncationOfAValidFile) {
-    const std::string bytes = test::ReadBytes(test::DataPath("user.txt"));
+    const std::string bytes = testing::ReadText(testing::DataPath("papers/user.txt"));
     ASSERT_FALSE(bytes.empty());
     for (std::size_t length = 0; length <= bytes.size(); length += 7) {
         ReadEverything(bytes.substr(0, length));
@@ -53,7 +56,7 @@ TEST(SourceRobustnessTest, EveryTruncationOfAValidFile) {
 }
 
 TEST(SourceRobustnessTest, RandomMutationsAndGarbage) {
-    const std::string bytes = test::ReadBytes(test::DataPath("user.txt"));
+    const std::string bytes = testing::ReadText(testing::DataPath("papers/user.txt"));
     std::mt19937 random(20261211);
     const std::string alphabet = "[]=;\r\n\t ,-0x9aZ\xC3\xA9\xFF";
     for (int round = 0; round < 400; ++round) {

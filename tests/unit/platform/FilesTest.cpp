@@ -1,5 +1,6 @@
 #include "platform/Files.h"
-#include "TestFolder.h"
+#include "support/ScopedEnv.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,8 +10,8 @@
 namespace qlx::platform {
 namespace {
 
-using test::ModeOf;
-using test::TestFolder;
+using testing::ModeOf;
+using testing::ScratchFolder;
 using Names = std::set<std::string>;
 
 std::string Read(const std::string& path) {
@@ -28,7 +29,7 @@ std::string SampleBytes() {
 }
 
 TEST(WriteFileAtomicTest, CreatesAndReplacesWithoutLeavingTemporaryFiles) {
-    TestFolder dir;
+    ScratchFolder dir;
     const std::string target = dir / "QLX530Eed.txt";
     const std::string bytes = SampleBytes();
     ASSERT_TRUE(WriteFileAtomic(target, bytes));
@@ -43,7 +44,7 @@ TEST(WriteFileAtomicTest, CreatesAndReplacesWithoutLeavingTemporaryFiles) {
 }
 
 TEST(WriteFileAtomicTest, RefusesReadOnlyTargetAndLeavesItUntouched) {
-    TestFolder dir;
+    ScratchFolder dir;
     const std::string target = dir / "preset.txt";
     ASSERT_TRUE(WriteFileAtomic(target, "old"));
     ASSERT_TRUE(SetReadOnly(target, true));
@@ -58,7 +59,7 @@ TEST(WriteFileAtomicTest, RefusesReadOnlyTargetAndLeavesItUntouched) {
 }
 
 TEST(WriteFileAtomicTest, FailsWhereTheFileCannotBeWritten) {
-    TestFolder dir;
+    ScratchFolder dir;
     EXPECT_FALSE(WriteFileAtomic(dir / "missing/file.txt", "x"));
     ASSERT_EQ(mkdir((dir / "folder").c_str(), 0700), 0);
     EXPECT_FALSE(WriteFileAtomic(dir / "folder", "x")) << "a folder is not replaced";
@@ -83,7 +84,7 @@ bool WriteAsUnprivilegedUser(const std::string& path) {
 }
 
 TEST(WriteFileAtomicTest, FailsInAFolderWithoutWritePermission) {
-    TestFolder dir;
+    ScratchFolder dir;
     ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
     ASSERT_EQ(mkdir((dir / "locked").c_str(), 0555), 0);
     ASSERT_EQ(chmod((dir / "locked").c_str(), 0555), 0);
@@ -95,7 +96,7 @@ TEST(WriteFileAtomicTest, FailsInAFolderWithoutWritePermission) {
 }
 
 TEST(CopyFileAtomicTest, CopiesBytesAndPermissions) {
-    TestFolder dir;
+    ScratchFolder dir;
     const std::string bytes = SampleBytes();
     ASSERT_TRUE(WriteFileAtomic(dir / "source.mdt", bytes));
     ASSERT_EQ(chmod((dir / "source.mdt").c_str(), 0600), 0);
@@ -113,7 +114,7 @@ TEST(CopyFileAtomicTest, CopiesBytesAndPermissions) {
 }
 
 TEST(CopyFileAtomicTest, FailuresLeaveTheTargetAsItWas) {
-    TestFolder dir;
+    ScratchFolder dir;
     ASSERT_TRUE(WriteFileAtomic(dir / "source.bin", "new"));
     ASSERT_TRUE(WriteFileAtomic(dir / "installed.bin", "old"));
     ASSERT_TRUE(SetReadOnly(dir / "installed.bin", true));
@@ -127,7 +128,7 @@ TEST(CopyFileAtomicTest, FailuresLeaveTheTargetAsItWas) {
 }
 
 TEST(ReadOnlyTest, ClearsEveryWriteBitAndRestoresTheOwners) {
-    TestFolder dir;
+    ScratchFolder dir;
     const std::string file = dir / "f.txt";
     ASSERT_TRUE(WriteFileAtomic(file, "x"));
     ASSERT_EQ(chmod(file.c_str(), 0666), 0);
@@ -143,7 +144,7 @@ TEST(ReadOnlyTest, ClearsEveryWriteBitAndRestoresTheOwners) {
 }
 
 TEST(FileQueriesTest, ExistenceReadingAndDeletion) {
-    TestFolder dir;
+    ScratchFolder dir;
     ASSERT_TRUE(WriteFileAtomic(dir / "f.txt", "abc"));
     EXPECT_TRUE(FileExists(dir / "f.txt"));
     EXPECT_FALSE(FileExists(dir.path()));
@@ -168,7 +169,7 @@ struct CaseLookup {
 class FindNameIgnoringCaseTest : public ::testing::TestWithParam<CaseLookup> {};
 
 TEST_P(FindNameIgnoringCaseTest, ExactNameWinsElseSmallestCaseInsensitiveMatch) {
-    TestFolder dir;
+    ScratchFolder dir;
     for (const char* name : {"QLX530Ead.mdt", "qlx530ead.MDT", "qlx5sRpc", "Other.txt"})
         ASSERT_TRUE(WriteFileAtomic(dir / name, name));
     const std::optional<std::string> found = FindNameIgnoringCase(dir.path(), GetParam().asked);
@@ -193,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FindNameIgnoringCaseTest,
                                            CaseLookup{"", nullptr}));
 
 TEST(FindNameIgnoringCaseTest, MissingFolderFindsNothing) {
-    TestFolder dir;
+    ScratchFolder dir;
     EXPECT_FALSE(FindNameIgnoringCase(dir / "missing", "x").has_value());
 }
 

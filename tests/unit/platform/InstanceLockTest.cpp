@@ -1,6 +1,7 @@
 #include "platform/InstanceLock.h"
-#include "TestFolder.h"
 #include "platform/Paths.h"
+#include "support/ScopedEnv.h"
+#include "support/ScratchFolder.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -12,14 +13,14 @@
 namespace qlx::platform {
 namespace {
 
-using test::ScopedEnv;
-using test::TestFolder;
+using testing::ScopedEnv;
+using testing::ScratchFolder;
 using Names = std::set<std::string>;
 
 // Every test keeps its locks in its own runtime folder, away from real instances.
 class InstanceLockTest : public ::testing::Test {
 protected:
-    TestFolder runtime_;
+    ScratchFolder runtime_;
     ScopedEnv xdg_{"XDG_RUNTIME_DIR", runtime_.path()};
     std::string folder_ = runtime_.path() + "/qlx5srct";
 };

@@ -1,5 +1,6 @@
 #include "platform/Paths.h"
-#include "TestFolder.h"
+#include "support/ScopedEnv.h"
+#include "support/ScratchFolder.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -9,9 +10,9 @@
 namespace qlx::platform {
 namespace {
 
-using test::ModeOf;
-using test::ScopedEnv;
-using test::TestFolder;
+using testing::ModeOf;
+using testing::ScopedEnv;
+using testing::ScratchFolder;
 
 struct CutCase {
     const char* path;
@@ -48,7 +49,7 @@ TEST(GetModuleDirectoryTest, IsTheFolderHoldingThisProgram) {
 }
 
 TEST(PrivateTempFolderTest, RuntimeFolderGetsAPrivateSubfolder) {
-    TestFolder runtime;
+    ScratchFolder runtime;
     ScopedEnv xdg("XDG_RUNTIME_DIR", runtime.path() + "/");
     const mode_t oldMask = umask(0); // a permissive umask must not widen the folder
     const std::string folder = PrivateTempFolder();
@@ -59,7 +60,7 @@ TEST(PrivateTempFolderTest, RuntimeFolderGetsAPrivateSubfolder) {
 }
 
 TEST(PrivateTempFolderTest, FallsBackToAPerUserFolderUnderTmpdir) {
-    TestFolder tmp;
+    ScratchFolder tmp;
     ScopedEnv xdg("XDG_RUNTIME_DIR", tmp / "missing");
     ScopedEnv tmpdir("TMPDIR", tmp.path());
     const mode_t oldMask = umask(0777); // even one that takes the owner's bits
@@ -71,7 +72,7 @@ TEST(PrivateTempFolderTest, FallsBackToAPerUserFolderUnderTmpdir) {
 
 // Another user could read or replace the tools' files in any of these, so none is used.
 TEST(PrivateTempFolderTest, RefusesAFallbackFolderOthersCouldReach) {
-    TestFolder tmp;
+    ScratchFolder tmp;
     ScopedEnv xdg("XDG_RUNTIME_DIR", std::nullopt);
     ScopedEnv tmpdir("TMPDIR", tmp.path());
     const std::string folder = tmp / ("qlx5srct-" + std::to_string(geteuid()));
@@ -102,7 +103,7 @@ TEST(PrivateTempFolderTest, RefusesAFallbackFolderOthersCouldReach) {
 }
 
 TEST(DocumentsFolderTest, PrefersDocumentsUnderHome) {
-    TestFolder home;
+    ScratchFolder home;
     ScopedEnv env("HOME", home.path());
     EXPECT_EQ(DocumentsFolder(), home.path());
     ASSERT_EQ(mkdir((home / "Documents").c_str(), 0700), 0);

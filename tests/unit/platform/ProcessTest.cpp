@@ -1,13 +1,14 @@
 #include "platform/Process.h"
-#include "TestFolder.h"
 #include "platform/Files.h"
+#include "support/ScopedEnv.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace qlx::platform {
 namespace {
 
-using test::TestFolder;
+using testing::ScratchFolder;
 using Argv = std::vector<std::string>;
 
 struct ExitCase {
@@ -50,7 +51,7 @@ TEST(RunProcessTest, CallsBackWhileTheProgramRuns) {
 }
 
 TEST(RunProcessTest, ArgumentsArriveUnchangedAndStdinIsEmpty) {
-    TestFolder dir;
+    ScratchFolder dir;
     const std::string out = dir / "out file.txt";
     const std::string arg = "a b\"c 'd' \\e $HOME *";
     const ProcessResult result =

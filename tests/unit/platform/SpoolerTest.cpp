@@ -1,14 +1,15 @@
 #include "platform/Spooler.h"
-#include "TestFolder.h"
 #include "platform/Files.h"
+#include "support/ScopedEnv.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace qlx::platform {
 namespace {
 
-using test::ScopedEnv;
-using test::TestFolder;
+using testing::ScopedEnv;
+using testing::ScratchFolder;
 
 std::string Fixture() {
     const char* data = std::getenv("QLX_TEST_DATA");
@@ -46,7 +47,7 @@ protected:
         original_ = CrLf() ? WithCrLf(Fixture()) : Fixture();
         ASSERT_TRUE(WriteFileAtomic(path_, original_));
     }
-    TestFolder dir_;
+    ScratchFolder dir_;
     std::string path_ = dir_ / "printers.ini";
     std::string original_;
     std::unique_ptr<Spooler> spooler_ = CreateFileSpooler(path_);
@@ -105,7 +106,9 @@ TEST_P(SpoolerTest, DriverDirectoryIsAbsoluteBesideTheFile) {
 
     text.replace(text.find("driverdirectory"), 15, "DriverFolder");
     ASSERT_TRUE(WriteFileAtomic(path_, text));
-    EXPECT_EQ(spooler_->DriverDirectory(), "");
+    ScopedEnv installed("QLX_DRIVER_DIR", "/srv/labels/driver");
+    EXPECT_EQ(spooler_->DriverDirectory(), "/srv/labels/driver")
+        << "without a key of its own the file names the default driver directory";
 }
 
 TEST_P(SpoolerTest, SetPortRewritesOnlyThatPrintersPort) {
@@ -139,7 +142,7 @@ TEST_P(SpoolerTest, SetPortRefusalsLeaveTheFileAlone) {
 }
 
 TEST(SpoolerWithoutFileTest, CannotBeAsked) {
-    TestFolder dir;
+    ScratchFolder dir;
     const std::unique_ptr<Spooler> spooler = CreateFileSpooler(dir / "missing.ini");
     std::vector<PrinterInfo> printers;
     std::string port;
@@ -151,7 +154,7 @@ TEST(SpoolerWithoutFileTest, CannotBeAsked) {
 }
 
 TEST(SpoolerByteOrderMarkTest, DoesNotHideTheFirstSection) {
-    TestFolder dir;
+    ScratchFolder dir;
     ASSERT_TRUE(
         WriteFileAtomic(dir / "p.ini", "\xEF\xBB\xBF[Printers]\r\nQ=Quellix LT-4100A,COM1\r\n"));
     const std::unique_ptr<Spooler> spooler = CreateFileSpooler(dir / "p.ini");
@@ -163,11 +166,13 @@ TEST(SpoolerByteOrderMarkTest, DoesNotHideTheFirstSection) {
 }
 
 TEST(DefaultSpoolerTest, ReadsTheFileNamedByTheEnvironment) {
-    TestFolder dir;
+    ScratchFolder dir;
     ASSERT_TRUE(WriteFileAtomic(dir / "p.ini", "[Printers]\nQ=Quellix LT-4100A,COM1\n"));
     std::vector<PrinterInfo> printers;
     {
+        // Without the variable the spooler is CUPS: here one that cannot be reached.
         ScopedEnv env("QLX_PRINTERS", std::nullopt);
+        ScopedEnv server("CUPS_SERVER", "/nonexistent/cups.sock");
         EXPECT_FALSE(CreateDefaultSpooler()->EnumPrinters(printers));
     }
     ScopedEnv env("QLX_PRINTERS", dir / "p.ini");

@@ -12,6 +12,11 @@
 namespace qlx {
 namespace {
 
+using testing::ReadText;
+using testing::ScratchFolder;
+using testing::WriteScript;
+using testing::WriteText;
+
 namespace fs = std::filesystem;
 
 std::vector<std::string> ReadLines(const std::string& path) {

@@ -1,0 +1,90 @@
+// The capabilities extension's entry point: the printer driver loads this library and asks
+// MyDeviceCapabilities. Loading reads the model's table once through the MDT library in the
+// driver folder and lets the library go again; the answers come from memory afterwards.
+//
+// A library on this system cannot refuse to load from its constructor, so a failed load
+// leaves the extension loaded with no tables: every code then answers 0xFFFFFFFF, and the MDT
+// library is not left behind.
+
+#include "app/PrinterModel.h"
+#include "devcaps/BuildProfile.h"
+#include "devcaps/CapabilityAnswers.h"
+#include "devcaps/CapabilityTables.h"
+#include "devcaps/ExportSignature.h"
+#include "devcaps/TableLoader.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/Files.h"
+#include "platform/Spooler.h"
+
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+namespace {
+
+using qlx::devcaps::BuildProfile;
+using qlx::devcaps::CapabilityTables;
+
+const BuildProfile& Build() {
+#if defined(QLX_DEVCAPS_NARROW)
+    return BuildProfile::Narrow();
+#else
+    return BuildProfile::Wide();
+#endif
+}
+
+// Filled by a load that read everything; empty otherwise. Constant-initialised, so it is
+// ready before the constructor below runs.
+constinit std::optional<CapabilityTables> gTables;
+
+// The MDT library lies in the driver folder inside the spooler's driver directory.
+bool LoadTables(CapabilityTables& tables) {
+    const std::string directory = qlx::platform::DefaultSpoolerDriverDirectory();
+    if (directory.empty())
+        return false;
+    const std::string folder = qlx::DriverFolderOf(directory);
+    const std::optional<std::string> path =
+        qlx::platform::FindNameIgnoringCase(folder, Build().mdtLibraryName);
+    if (!path)
+        return false;
+
+    qlx::platform::DynamicLibrary library;
+    if (!library.Load(*path))
+        return false;
+    const auto initialize = library.FunctionNamed<MdtInitializeFunction>("MDT_InitializeA");
+    qlx::devcaps::MdtFunctionRecord record;
+    if (initialize == nullptr || initialize(&record.table) == 0)
+        return false;
+    const bool ok = qlx::devcaps::TableLoader::Load(record.table, Build().tableName, tables);
+    record = {};
+    return ok; // the library goes with `library`
+}
+
+__attribute__((constructor)) void Attach() {
+    try {
+        CapabilityTables tables;
+        if (LoadTables(tables))
+            gTables.emplace(std::move(tables));
+    } catch (...) {
+        gTables.reset();
+    }
+}
+
+__attribute__((destructor)) void Detach() {
+    gTables.reset();
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) uint32_t
+MyDeviceCapabilities(const char* /*printerName*/, const char* /*portName*/, uint32_t capability,
+                     void* output, const void* devmode) {
+    return qlx::devcaps::CapabilityAnswers::Answer(gTables ? &*gTables : nullptr, Build(),
+                                                   capability, output, devmode);
+}
+
+static_assert(
+    std::is_same_v<decltype(&MyDeviceCapabilities), qlx::devcaps::MyDeviceCapabilitiesFunction>);

@@ -1,0 +1,116 @@
+#include "platform/CupsPorts.h"
+#include "platform/InstallLayout.h"
+#include "platform/Spooler.h"
+
+#include <cups/cups.h>
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+namespace qlx::platform {
+
+namespace {
+
+const char* Option(const cups_dest_t& dest, const char* name) {
+    return cupsGetOption(name, dest.num_options, dest.options);
+}
+
+// The spooler of the machine's (or $CUPS_SERVER's) CUPS: queues in CUPS order, the driver
+// name from printer-make-and-model, the port from device-uri.
+class CupsSpooler final : public Spooler {
+public:
+    // libcups reads $CUPS_SERVER once per thread; a spooler made after the variable changed
+    // must ask the server it now names.
+    CupsSpooler() { cupsSetServer(nullptr); }
+
+    bool EnumPrinters(std::vector<PrinterInfo>& printers) const override {
+        cups_dest_t* dests = nullptr;
+        const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+        if (count == 0 && cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+            return false;
+        }
+        printers.clear();
+        for (int i = 0; i < count; ++i) {
+            const cups_dest_t& dest = dests[i];
+            if (dest.instance != nullptr) {
+                continue; // lpoptions instances are the same queue again
+            }
+            PrinterInfo info;
+            info.name = dest.name;
+            const char* model = Option(dest, "printer-make-and-model");
+            info.driverName = model != nullptr ? model : "";
+            const char* uri = Option(dest, "device-uri");
+            info.portName = uri != nullptr ? Remember(uri) : "";
+            printers.push_back(std::move(info));
+        }
+        cupsFreeDests(count, dests);
+        return true;
+    }
+
+    bool GetPort(const std::string& printerName, std::string& port) const override {
+        cups_dest_t* dests = nullptr;
+        const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+        const cups_dest_t* dest = cupsGetDest(printerName.c_str(), nullptr, count, dests);
+        bool found = false;
+        // cupsGetDest ignores case; queue names are compared exactly, as everywhere else.
+        if (dest != nullptr && printerName == dest->name) {
+            const char* uri = Option(*dest, "device-uri");
+            port = uri != nullptr ? Remember(uri) : "";
+            found = true;
+        }
+        cupsFreeDests(count, dests);
+        return found;
+    }
+
+    bool SetPort(const std::string& printerName, const std::string& port) override {
+        const std::string uri = DeviceUri(port);
+        std::string current;
+        // Add-Modify would create a queue that does not exist.
+        if (uri.empty() || !GetPort(printerName, current)) {
+            return false;
+        }
+        char printerUri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, printerUri, sizeof printerUri, "ipp", nullptr,
+                         "localhost", 0, "/printers/%s", printerName.c_str());
+        ipp_t* request = ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                     cupsUser());
+        ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_URI, "device-uri", nullptr, uri.c_str());
+        ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
+        return cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+    }
+
+    std::string DriverDirectory() const override { return DefaultDriverDirectory(); }
+
+private:
+    // The port name for a device URI, remembering the URI so that SetPort can give the
+    // queue its own device back.
+    std::string Remember(const std::string& uri) const {
+        std::string port = PortNameForDeviceUri(uri, UsbDeviceIds());
+        const std::lock_guard<std::mutex> lock(mutex_);
+        uris_[port] = uri;
+        return port;
+    }
+
+    std::string DeviceUri(const std::string& port) const {
+        if (port == "FILE:") {
+            return "file:/dev/null";
+        }
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto it = uris_.find(port);
+        return it != uris_.end() ? it->second : std::string();
+    }
+
+    mutable std::mutex mutex_;
+    mutable std::map<std::string, std::string> uris_;
+};
+
+} // namespace
+
+std::unique_ptr<Spooler> CreateCupsSpooler() {
+    return std::make_unique<CupsSpooler>();
+}
+
+} // namespace qlx::platform
