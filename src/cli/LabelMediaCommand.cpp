@@ -5,6 +5,7 @@
 #include "cli/DeleteCommand.h"
 #include "cli/EditCommand.h"
 #include "cli/PaperListing.h"
+#include "cli/PaperSend.h"
 #include "cli/SourceLint.h"
 #include "cli/WindowStrings.h"
 #include "papers/MdtSource.h"
@@ -30,6 +31,7 @@ constexpr const char* kUsage =
     "  add --printer NAME --name TEXT ...  define a paper as the window's New... does\n"
     "  edit --printer NAME --paper PAPER   change one of your papers as Edit... does\n"
     "  delete --printer NAME --paper PAPER delete one of your papers as Delete does\n"
+    "  send --printer NAME --paper PAPER   send one paper's definition to the printer\n"
     "\n"
     "Run 'labelmedia COMMAND --help' for a command's options.\n";
 
@@ -123,6 +125,9 @@ int LabelMediaCommand::Run(const std::vector<std::string>& args, std::ostream& o
     }
     if (command == "normalize") {
         return Normalize(rest, out, err);
+    }
+    if (command == "send") {
+        return PaperSend::Run(rest, out, err);
     }
     err << "labelmedia: unknown command '" << command << "'\n" << kUsage;
     return kFailed;

@@ -16,6 +16,7 @@ constexpr int kMainWindow = 102;
 constexpr int kPaperEditor = 129;
 constexpr int kUnits = 133;
 constexpr int kAdvanced = 134;
+constexpr int kSendPaper = 145;
 } // namespace dialog
 
 namespace icon {
@@ -88,6 +89,11 @@ constexpr int kKindValueLast = 1254;
 constexpr int kKindContinuous = 2000;
 constexpr int kKindDieCut = 2001;
 constexpr int kKindBlackMark = 2002;
+// Sending a paper to the printer.
+constexpr int kSent = 2220;
+constexpr int kSendFileUnreadable = 2230;
+constexpr int kSendFailed = 2231;
+constexpr int kUnsupportedPort = 2300;
 } // namespace string
 
 namespace main_controls {
@@ -118,6 +124,12 @@ constexpr int kTemplate = dialog::kUnits;
 constexpr int kMm = 1031;
 constexpr int kInch = 1032;
 } // namespace option_controls
+
+namespace send_controls {
+constexpr int kTemplate = dialog::kSendPaper;
+constexpr int kPaperName = 1057;
+constexpr int kPrinterName = 1058;
+} // namespace send_controls
 
 // The paper editor's controls; the dialog finds its widgets by these numbers and hands them
 // to PaperEditorModel.

@@ -223,4 +223,19 @@ void MediamgrModel::ConfirmOk() {
     }
 }
 
+MediamgrModel::SendRequest MediamgrModel::PrepareSend() {
+    const SourceWriter writer = [this](const std::string& path) {
+        return list_.WriteSingleSource(path);
+    };
+    const PublishOutcome published =
+        publisher_(Environment(), PublishVariant::Send, writer, std::string());
+    SendRequest request;
+    request.printerName = setup_.printerName;
+    // A failed conversion leaves no printer file; the send dialog then reports it unreadable.
+    request.filePath = !published.temporaryPrinterFile.empty()
+                           ? published.temporaryPrinterFile
+                           : setup_.tempFolder + PrinterFileName(list_.header);
+    return request;
+}
+
 } // namespace qlx

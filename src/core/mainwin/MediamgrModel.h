@@ -105,6 +105,14 @@ public:
     // OK: string 1006 when a paper was added or replaced during the run.
     void ConfirmOk();
 
+    struct SendRequest {
+        std::string filePath;    // the printer file in the temporary folder (it may be missing)
+        std::string printerName; // the printer the program was started with
+    };
+    // Command 1013's first half: converts the selected paper alone into the printer file
+    // (the Send variant of the driver update, nothing installed or exported).
+    SendRequest PrepareSend();
+
     // The driver update's environment for this run.
     PublishEnvironment Environment() const;
 

@@ -5,6 +5,7 @@
 #include "platform/InstallLayout.h"
 #include "platform/Paths.h"
 #include "platform/Spooler.h"
+#include "transport/SendPaperCommand.h"
 
 #include <QLocale>
 
@@ -37,6 +38,7 @@ int RunMainDialog(const StartupDecision& decision) {
     setup.tempFolder = platform::PrivateTempFolder();
 
     CMediamgrDlg dialog(setup);
+    InstallSendPaperCommand(dialog, *spooler);
     return dialog.Run();
 }
 
