@@ -4,8 +4,11 @@
 #include "cli/AddCommand.h"
 #include "cli/DeleteCommand.h"
 #include "cli/EditCommand.h"
+#include "cli/ExportCommand.h"
+#include "cli/ImportCommand.h"
 #include "cli/PaperListing.h"
 #include "cli/PaperSend.h"
+#include "cli/SavePrinterFileCommand.h"
 #include "cli/SourceLint.h"
 #include "cli/WindowStrings.h"
 #include "papers/MdtSource.h"
@@ -32,6 +35,10 @@ constexpr const char* kUsage =
     "  edit --printer NAME --paper PAPER   change one of your papers as Edit... does\n"
     "  delete --printer NAME --paper PAPER delete one of your papers as Delete does\n"
     "  send --printer NAME --paper PAPER   send one paper's definition to the printer\n"
+    "  export --printer NAME DIR [--yes]   back up your papers: source, table, printer file\n"
+    "  import --printer NAME FILE [--yes]  replace your papers with a file's and install them\n"
+    "  save-printer-file --printer NAME --paper PAPER OUT.bin\n"
+    "                                      one paper as a ready-to-send printer command file\n"
     "\n"
     "Run 'labelmedia COMMAND --help' for a command's options.\n";
 
@@ -128,6 +135,15 @@ int LabelMediaCommand::Run(const std::vector<std::string>& args, std::ostream& o
     }
     if (command == "send") {
         return PaperSend::Run(rest, out, err);
+    }
+    if (command == "export") {
+        return ExportCommand::Run(rest, out, err);
+    }
+    if (command == "import") {
+        return ImportCommand::Run(rest, out, err);
+    }
+    if (command == "save-printer-file") {
+        return SavePrinterFileCommand::Run(rest, out, err);
     }
     err << "labelmedia: unknown command '" << command << "'\n" << kUsage;
     return kFailed;

@@ -6,7 +6,9 @@
 
 namespace qlx {
 
-// The `labelmedia` command line: list, lint and normalize. Exit statuses: 0 success,
+// The `labelmedia` command line: list, lint and normalize (exit statuses below), and export,
+// import and save-printer-file (their own files; 0 done, 1 refused or failed, 2 bad usage).
+// Exit statuses of list, lint and normalize: 0 success,
 // 1 the input has problems (a section did not load, the header is incomplete), 2 the
 // command could not run (bad arguments, unreadable file, unknown printer).
 class LabelMediaCommand {

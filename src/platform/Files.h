@@ -22,6 +22,11 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes);
 // so a read-only source gives a read-only copy.
 bool CopyFileAtomic(const std::string& from, const std::string& to);
 
+// The same two, telling in `reason` why they failed ("read-only", or the system's words for
+// the error, e.g. "Permission denied"); `reason` is untouched on success.
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string& reason);
+bool CopyFileAtomic(const std::string& from, const std::string& to, std::string& reason);
+
 // "Read-only" is a file without write permission for its owner.
 bool IsReadOnly(const std::string& path);
 bool SetReadOnly(const std::string& path, bool readOnly);

@@ -89,6 +89,27 @@ constexpr int kKindValueLast = 1254;
 constexpr int kKindContinuous = 2000;
 constexpr int kKindDieCut = 2001;
 constexpr int kKindBlackMark = 2002;
+// Export, import and Save printer file: the file dialogs, the questions and the outcomes.
+constexpr int kExportFolderTitle = 301;
+constexpr int kImportTitle = 302;
+constexpr int kImportFilter = 311;
+constexpr int kAskReplaceExport = 1003;
+constexpr int kAskImport = 1007;
+constexpr int kNotThisModel = 1105;
+constexpr int kFileNotWritten = 1120;
+constexpr int kToolsProducedNothing = 1121;
+constexpr int kFileNotRead = 1122;
+constexpr int kNoOutputFileName = 1123;
+constexpr int kOtherModel = 1124;
+constexpr int kFilesToReplace = 1125;
+constexpr int kExportedTo = 1126;
+constexpr int kSavedAs = 1127;
+constexpr int kNoPrinterFile = 1128;
+constexpr int kPrinterFileTooLarge = 1129;
+constexpr int kSavePrinterFileTitle = 2100;
+constexpr int kSavePrinterFileFilter = 2110;
+constexpr int kPrinterFileSaved = 2200;
+constexpr int kPrinterFileSaveFailed = 2210;
 // Sending a paper to the printer.
 constexpr int kSent = 2220;
 constexpr int kSendFileUnreadable = 2230;

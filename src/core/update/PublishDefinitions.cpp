@@ -158,7 +158,8 @@ PublishOutcome PublishDefinitions(const PublishEnvironment& environment, Publish
         if (row.clearsReadOnly) {
             MakeWritableIfPresent(copy[1]);
         }
-        if (!platform::CopyFileAtomic(copy[0], copy[1])) {
+        if (!platform::CopyFileAtomic(copy[0], copy[1], outcome.failureReason)) {
+            outcome.failedFile = copy[1];
             return outcome; // copies made so far stay, as the caller's message says
         }
     }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qlx {
@@ -28,9 +29,18 @@ struct PublishEnvironment {
 using SourceWriter = std::function<bool(const std::string& temporarySourcePath)>;
 
 struct PublishOutcome {
+    PublishOutcome() = default;
+    // The short form stand-ins use: {ok, temporaryPrinterFile}.
+    PublishOutcome(bool succeeded, std::string printerFile)
+        : ok(succeeded), temporaryPrinterFile(std::move(printerFile)) {}
+
     bool ok = false; // all copies made (copy variants) / printer file produced (Send, Save)
     // Send and Save printer file: the temporary printer file handed on.
     std::string temporaryPrinterFile;
+    // When a copy failed: the destination file that could not be written and why (the
+    // platform's words). Both empty when the tools produced nothing, so nothing was copied.
+    std::string failedFile;
+    std::string failureReason;
 };
 
 // Writes the source into the temporary folder, runs the source compiler and the converter,

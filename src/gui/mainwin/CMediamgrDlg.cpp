@@ -7,6 +7,7 @@
 #include "mainwin/CAboutDlg.h"
 #include "mainwin/COptionDlg.h"
 #include "mainwin/CPopupButton.h"
+#include "mainwin/ExchangeActions.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -90,6 +91,7 @@ CMediamgrDlg::CMediamgrDlg(const MainWindowSetup& setup, MediamgrModel::Publishe
             connect(button, &QPushButton::clicked, this, [this, control] { OnCommand(control); });
         }
     }
+    exchange_ = std::make_unique<ExchangeActions>(*this, std::move(publisher));
 }
 
 CMediamgrDlg::~CMediamgrDlg() = default;

@@ -19,6 +19,7 @@ class QPushButton;
 namespace qlx {
 
 class CPopupButton;
+class ExchangeActions;
 
 // The main window: the model's papers in list 1000, the selected paper's width, length and
 // energy rank, and the commands. Every decision is MediamgrModel's; this class binds it to
@@ -48,8 +49,9 @@ public:
 
     // The paper editor New and Edit run: the editor dialog unless another is given (tests).
     void SetPaperEditor(std::unique_ptr<PaperEditor> editor);
-    // Commands other parts of the program fill: kControlExport, kControlImport,
-    // kControlSend (also reached by kCommandSendPaper) and kCommandFileOut. A command
+    // Commands other parts of the program fill: kControlSend (also reached by
+    // kCommandSendPaper); kControlExport, kControlImport and kCommandFileOut start with the
+    // window's own export, import and save (a handler given here replaces them). A command
     // without a handler is shown disabled.
     void SetCommandHandler(int command, std::function<void()> handler);
 
@@ -83,6 +85,7 @@ private:
     MessageBoxService messages_;
     MediamgrModel model_;
     std::unique_ptr<PaperEditor> editor_;
+    std::unique_ptr<ExchangeActions> exchange_; // Export, Import and FileOut
     std::map<int, std::function<void()>> handlers_;
     QListWidget* list_ = nullptr;
     CPopupButton* popup_ = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -104,11 +105,35 @@ bool MayReplace(const std::string& path) {
     return !S_ISDIR(st.st_mode) && (st.st_mode & S_IWUSR) != 0;
 }
 
+// Why the last call failed, for the caller's message; errno is read right after the failure.
+void Explain(std::string* reason, const char* text) {
+    if (reason != nullptr)
+        *reason = text;
+}
+
+void ExplainErrno(std::string* reason, int error) {
+    if (reason != nullptr)
+        *reason = std::strerror(error);
+}
+
 // Writes through `fill` into a fresh temporary file beside `path`, makes it durable, gives it
 // `mode` and renames it over `path`. The temporary file never outlives a failure.
-template <typename Fill> bool ReplaceAtomically(const std::string& path, mode_t mode, Fill fill) {
-    if (path.empty() || path.back() == '/' || !MayReplace(path))
+template <typename Fill>
+bool ReplaceAtomically(const std::string& path, mode_t mode, Fill fill,
+                       std::string* reason = nullptr) {
+    if (path.empty() || path.back() == '/') {
+        Explain(reason, "not a file name");
         return false;
+    }
+    if (!MayReplace(path)) {
+        struct stat st {};
+        if (stat(path.c_str(), &st) != 0)
+            ExplainErrno(reason, errno);
+        else
+            Explain(reason, S_ISDIR(st.st_mode) ? "a folder of that name is in the way"
+                                                : "the file is read-only");
+        return false;
+    }
     const std::string folder = FolderOf(path);
     std::string hidden(1, '.');
     hidden += NameOf(path);
@@ -117,12 +142,20 @@ template <typename Fill> bool ReplaceAtomically(const std::string& path, mode_t 
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     Fd fd(mkostemp(name.data(), O_CLOEXEC));
-    if (fd.get() < 0)
+    if (fd.get() < 0) {
+        ExplainErrno(reason, errno);
         return false;
+    }
     const std::string temp(name.data());
+    errno = 0;
     const bool written = fill(fd.get()) && fsync(fd.get()) == 0 && fchmod(fd.get(), mode) == 0 &&
                          fd.Close() && rename(temp.c_str(), path.c_str()) == 0;
     if (!written) {
+        const int error = errno;
+        if (error != 0)
+            ExplainErrno(reason, error);
+        else
+            Explain(reason, "the data could not be written");
         fd.Close();
         unlink(temp.c_str());
         return false;
@@ -165,28 +198,47 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
-    return ReplaceAtomically(path, 0644,
-                             [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+    std::string ignored;
+    return WriteFileAtomic(path, bytes, ignored);
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string& reason) {
+    return ReplaceAtomically(
+        path, 0644, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); }, &reason);
 }
 
 bool CopyFileAtomic(const std::string& from, const std::string& to) {
+    std::string ignored;
+    return CopyFileAtomic(from, to, ignored);
+}
+
+bool CopyFileAtomic(const std::string& from, const std::string& to, std::string& reason) {
     Fd source(open(from.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
-    if (source.get() < 0 || fstat(source.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (source.get() < 0 || fstat(source.get(), &st) != 0) {
+        reason = "the file to copy (" + from + ") cannot be read: " + std::strerror(errno);
         return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        reason = "the file to copy (" + from + ") is not a plain file";
+        return false;
+    }
     // The copy keeps the source's permissions, a read-only source giving a read-only copy.
-    return ReplaceAtomically(to, st.st_mode & 0777, [&](int fd) {
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ReadSome(source.get(), buffer, sizeof buffer);
-            if (n < 0)
-                return false;
-            if (n == 0)
-                return true;
-            if (!WriteAll(fd, buffer, static_cast<size_t>(n)))
-                return false;
-        }
-    });
+    return ReplaceAtomically(
+        to, st.st_mode & 0777,
+        [&](int fd) {
+            char buffer[65536];
+            for (;;) {
+                const ssize_t n = ReadSome(source.get(), buffer, sizeof buffer);
+                if (n < 0)
+                    return false;
+                if (n == 0)
+                    return true;
+                if (!WriteAll(fd, buffer, static_cast<size_t>(n)))
+                    return false;
+            }
+        },
+        &reason);
 }
 
 bool IsReadOnly(const std::string& path) {

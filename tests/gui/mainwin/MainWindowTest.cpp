@@ -136,11 +136,12 @@ private Q_SLOTS:
         QCOMPARE(d.ListExtent(), metrics.horizontalAdvance("Label 62x29") + 5);
         QVERIFY(!d.windowIcon().isNull()); // also the minimised window's picture
         QCOMPARE(d.windowTitle(), ResourceLibrary::Instance().Text(100));
-        // Export and import wait for their handlers; so does send, which also needs a printer.
-        QVERIFY(!Enabled(d, 1004));
-        QVERIFY(!Enabled(d, 1005));
+        // Export and import are the window's own; send waits for its handler and a printer.
+        QVERIFY(Enabled(d, 1004));
+        QVERIFY(Enabled(d, 1005));
         QVERIFY(!Enabled(d, 1013));
-        QVERIFY(!Control<QWidget>(d, 1004)->toolTip().isEmpty());
+        QVERIFY(Control<QWidget>(d, 1004)->toolTip().isEmpty());
+        QVERIFY(!Control<QWidget>(d, 1013)->toolTip().isEmpty());
         d.SetCommandHandler(CMediamgrDlg::kControlSend, [] {});
         QVERIFY(Enabled(d, 1013));
     }
@@ -463,8 +464,8 @@ private Q_SLOTS:
         QCOMPARE(int(items.size()), 2);
         QCOMPARE(items[0].text, QStringLiteral("SendPaper"));
         QCOMPARE(items[1].text, QStringLiteral("FileOut"));
-        QVERIFY(!items[0].enabled); // no handlers yet
-        QVERIFY(!items[1].enabled);
+        QVERIFY(!items[0].enabled); // no send handler yet
+        QVERIFY(items[1].enabled);  // the window's own save of a printer file
 
         int sends = 0;
         int saves = 0;

@@ -127,6 +127,44 @@ TEST(CopyFileAtomicTest, FailuresLeaveTheTargetAsItWas) {
     EXPECT_EQ(dir.Names(), (Names{"installed.bin", "source.bin"}));
 }
 
+// The reason a failed write or copy gives goes into the user's message, so it must say what
+// stood in the way.
+TEST(CopyFileAtomicTest, FailuresSayWhy) {
+    ScratchFolder dir;
+    ASSERT_TRUE(WriteFileAtomic(dir / "source.bin", "new"));
+    ASSERT_TRUE(WriteFileAtomic(dir / "installed.bin", "old"));
+    ASSERT_TRUE(SetReadOnly(dir / "installed.bin", true));
+    ASSERT_EQ(mkdir((dir / "folder").c_str(), 0700), 0);
+    const struct {
+        std::string from;
+        std::string to;
+        std::string reason;
+    } cases[] = {
+        {dir / "source.bin", dir / "installed.bin", "the file is read-only"},
+        {dir / "source.bin", dir / "folder", "a folder of that name is in the way"},
+        {dir / "source.bin", dir / "missing/x.bin", "No such file or directory"},
+        {dir / "missing.bin", dir / "x.bin",
+         "the file to copy (" + (dir / "missing.bin") +
+             ") cannot be read: No such file or directory"},
+        {dir / "folder", dir / "x.bin",
+         "the file to copy (" + (dir / "folder") + ") is not a plain file"},
+    };
+    for (const auto& c : cases) {
+        std::string reason;
+        EXPECT_FALSE(CopyFileAtomic(c.from, c.to, reason)) << c.to;
+        EXPECT_EQ(reason, c.reason) << c.to;
+        reason.clear();
+        if (c.from == dir / "source.bin") {
+            EXPECT_FALSE(WriteFileAtomic(c.to, "x", reason));
+            EXPECT_EQ(reason, c.reason) << c.to;
+        }
+    }
+    std::string untouched = "kept";
+    EXPECT_TRUE(WriteFileAtomic(dir / "fine.bin", "x", untouched));
+    EXPECT_EQ(untouched, "kept");
+    EXPECT_EQ(Read(dir / "installed.bin"), "old");
+}
+
 TEST(ReadOnlyTest, ClearsEveryWriteBitAndRestoresTheOwners) {
     ScratchFolder dir;
     const std::string file = dir / "f.txt";

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "cli/PrinterContext.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace qlx {
+
+// labelmedia export: the user papers as source, table and printer file into a folder.
+class ExportCommand {
+public:
+    static const char* const kHelp;
+    // `args` after the command's name. Exit status 0 done, 1 refused or failed, 2 bad usage.
+    static int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   const CliEnvironment& env = CliEnvironment::Default());
+};
+
+} // namespace qlx
