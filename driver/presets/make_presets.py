@@ -1,17 +1,21 @@
 # Regenerates the preset sources (model code + "ad.txt") and the initial user sources
-# (model code + "ed.txt", header only) of the five models in the folder given:
+# (model code + "ed.txt", header only) of every model of models.tsv in the folder given:
 #   python3 make_presets.py driver/presets
 # Dots follow the editor's conversions; CR LF line ends as the program writes them.
 import os, sys
 out = sys.argv[1]
-models = [
-  # code, device name, dpi, head dots, series, model
-  ("qlx410a", "Quellix LT-4100A", 300, 672, "0x34", "0x41"),
-  ("qlx520e", "Quellix LT-5200E", 203, 448, "0x35", "0x42"),
-  ("qlx520ew", "Quellix LT-5200EW", 203, 448, "0x35", "0x43"),
-  ("qlx530e", "Quellix LT-5300E", 300, 672, "0x35", "0x44"),
-  ("qlx530ew", "Quellix LT-5300EW", 300, 672, "0x35", "0x45"),
-]
+# The models come from models.tsv beside this script (code, driver name, dpi, series,
+# model); the head has 672 dots at 300 dpi and 448 at 203, as the program's profiles say.
+HEAD_DOTS = {300: 672, 203: 448}
+models = []
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "models.tsv"),
+          encoding="utf-8") as table:
+    for line in table:
+        line = line.rstrip("\r\n")
+        if not line or line.startswith("#"):
+            continue
+        code, dev, dpi, ser, mod = line.split("\t")
+        models.append((code, dev, int(dpi), HEAD_DOTS[int(dpi)], ser, mod))
 def rdp(v, d):
     p = 10 ** d
     return (v + p // 2) // p if v >= 0 else -((-v + p // 2) // p)

@@ -199,7 +199,7 @@ int LabelMediaCommand::List(const std::vector<std::string>& args, std::ostream& 
             << "', which is not one of the supported models\n";
         return kFailed;
     }
-    const std::string folder = spooler->DriverDirectory() + "/3";
+    const std::string folder = DriverFolderOf(spooler->DriverDirectory());
     std::string paths[2];
     const char* suffixes[2] = {"ad.txt", "ed.txt"};
     for (int i = 0; i < 2; ++i) {

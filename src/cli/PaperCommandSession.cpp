@@ -2,7 +2,7 @@
 
 #include "app/ModelProfile.h"
 #include "app/PrinterModel.h"
-#include "editor/EditorControls.h"
+#include "app/ResourceIds.h"
 #include "editor/PaperEditorModel.h"
 #include "platform/InstallLayout.h"
 #include "platform/InstanceLock.h"
@@ -16,7 +16,7 @@ namespace qlx {
 
 namespace {
 
-constexpr int kStringCopyFailed = 1102;
+constexpr int kStringCopyFailed = resource::string::kInstallFailed;
 
 // Characters of a UTF-8 text as the editor's caret counts them.
 int CodePoints(const std::string& text) {
@@ -84,18 +84,9 @@ public:
 
     int status = kOk;
 
-    int Run(PaperEditorRequest& request) override {
-        // What the dialog hands its model (CNewLabelDlg does the same).
-        PaperEditorSetup setup;
-        setup.mode = request.mode == PaperEditorMode::Edit ? 1 : 0;
-        setup.settings.bInch = request.bInch != 0;
-        setup.settings.decimalSeparator = request.decimalSeparator;
-        setup.settings.profile = request.profile;
-        setup.selectedIndex = request.nSelected;
-        setup.bOkAtStart = request.bOkAtStart != 0;
-        setup.bListFull = request.bFull != 0;
-        setup.driverFolder = request.driverFolder;
-        PaperEditorModel model(request.work, setup, io_.strings);
+    PaperEditorResult Run(PaperDef& work, const PaperList& list,
+                          const PaperEditorRequest& request) override {
+        PaperEditorModel model(work, request, io_.strings);
 
         // The kind first: choosing it is what shows or hides the other boxes.
         if (values_.kindSelection) {
@@ -130,21 +121,21 @@ public:
             if (typed.text != *box.text) {
                 io_.err << "labelmedia " << command_ << ": " << box.option << " '" << *box.text
                         << "' cannot be typed into the editor's box"
-                        << (request.bInch ? " (inches, at most two decimals)"
-                                          : " (millimetres, at most one decimal)")
+                        << (request.settings.bInch ? " (inches, at most two decimals)"
+                                                   : " (millimetres, at most one decimal)")
                         << '\n';
                 status = kFailed;
-                return 0;
+                return kEditorResultNone;
             }
         }
 
         const SaveOutcome outcome = request.mode == PaperEditorMode::New
-                                        ? model.AddAsNew(request.list, request.publish)
-                                        : model.Overwrite(request.list, request.publish);
+                                        ? model.AddAsNew(list, request.publish)
+                                        : model.Overwrite(list, request.publish);
         if (outcome.message) {
             io_.err << *outcome.message << '\n';
             status = *outcome.message == io_.strings.String(kStringCopyFailed) ? kFailed : kRefused;
-        } else if (outcome.result == 0) {
+        } else if (outcome.result == kEditorResultNone) {
             io_.err << "labelmedia " << command_
                     << ": the list holds 100 papers; delete one before adding another\n";
             status = kRefused;

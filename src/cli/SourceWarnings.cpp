@@ -19,28 +19,26 @@ constexpr std::size_t kCompatibleLimit = 254;
 enum class Field { Text, Name, Sizes, Signed16, Unsigned16, Unsigned32, Unsigned8 };
 
 Field FieldOf(int key) {
-    switch (key) {
-    case kSzPaperNameMm:
-    case kSzPaperNameInch:
-    case kSzPaperWidthStringInch:
-    case kSzPaperLengthStringInch:
+    switch (kPaperFields[static_cast<std::size_t>(key)].kind) {
+    case FieldKind::Name:
         return Field::Name;
-    case kNCompatiblePaperSizes:
+    case FieldKind::Sizes:
         return Field::Sizes;
-    case kWPinOffsetLeft:
-    case kWPinOffsetRight:
-    case kWSplit:
-    case kLblPitchDot:
-    case kMarkNoChkValu:
+    case FieldKind::Type:
+    case FieldKind::Signed16:
+        return Field::Signed16;
+    case FieldKind::Unsigned16:
         return Field::Unsigned16;
-    case kDwPaperAbility01:
-    case kDwPaperAbility02:
-        return Field::Unsigned32;
-    case kByEnergyRank:
+    case FieldKind::Unsigned8:
         return Field::Unsigned8;
-    default:
-        return key >= kNType && key <= kNVirtualOffsetY ? Field::Signed16 : Field::Text;
+    case FieldKind::Ability01:
+    case FieldKind::Hex32:
+        return Field::Unsigned32;
+    case FieldKind::Text:
+    case FieldKind::OptionalText:
+        break;
     }
+    return Field::Text;
 }
 
 // The number a value means, read as the reader reads it (blanks, '-', decimal digits, or
@@ -103,7 +101,7 @@ long long Stored(long long meant, Field field) {
 }
 
 int PaperKeyIndex(std::string_view key) {
-    for (int k = 0; k < kPaperKeyCount; ++k) {
+    for (int k = 0; k < static_cast<int>(kPaperKeyCount); ++k) {
         if (IniDocument::EqualIgnoringCase(kPaperKeys[static_cast<std::size_t>(k)], key)) {
             return k;
         }

@@ -6,6 +6,7 @@
 // leaves the extension loaded with no tables: every code then answers 0xFFFFFFFF, and the MDT
 // library is not left behind.
 
+#include "app/PrinterModel.h"
 #include "devcaps/BuildProfile.h"
 #include "devcaps/CapabilityAnswers.h"
 #include "devcaps/CapabilityTables.h"
@@ -39,12 +40,12 @@ const BuildProfile& Build() {
 // ready before the constructor below runs.
 constinit std::optional<CapabilityTables> gTables;
 
-// The MDT library lies in the driver folder: the spooler's driver directory + "/3".
+// The MDT library lies in the driver folder inside the spooler's driver directory.
 bool LoadTables(CapabilityTables& tables) {
     const std::string directory = qlx::platform::DefaultSpoolerDriverDirectory();
     if (directory.empty())
         return false;
-    const std::string folder = directory + "/3";
+    const std::string folder = qlx::DriverFolderOf(directory);
     const std::optional<std::string> path =
         qlx::platform::FindNameIgnoringCase(folder, Build().mdtLibraryName);
     if (!path)

@@ -17,8 +17,12 @@ struct ModelProfile {
     int32_t nMaxLeftMarginMm100 = 5600;
 };
 
-// The 300-dpi set for "qlx410a", "qlx530e" and "qlx530ew"; the 203-dpi set for every other
-// code, the empty one (no model matched) included.
+// The set of the resolution the model table gives `modelCode` (300 dpi for "qlx410a",
+// "qlx530e" and "qlx530ew"); the 203-dpi set for any code not in the table, the empty one (no
+// model matched) included.
 ModelProfile ModelProfileFor(const std::string& modelCode);
+
+// Whether a profile exists for that resolution (every row of the model table needs one).
+bool HasProfileForResolution(int32_t resolutionDpi);
 
 } // namespace qlx

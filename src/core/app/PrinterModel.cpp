@@ -1,21 +1,15 @@
 #include "app/PrinterModel.h"
 
-#include <array>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace qlx {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kDriverModels = {{
-    {"Quellix LT-4100A", "qlx410a"},
-    {"Quellix LT-5200E", "qlx520e"},
-    {"Quellix LT-5200EW", "qlx520ew"},
-    {"Quellix LT-5300E", "qlx530e"},
-    {"Quellix LT-5300EW", "qlx530ew"},
-}};
+constexpr PrinterModelRow kPrinterModels[] = {
+#include "PrinterModelRows.inc"
+};
 
 char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
@@ -53,12 +47,25 @@ bool FindPrinterDriver(const platform::Spooler& spooler, const std::string& prin
 }
 
 std::string ModelCodeForDriver(const std::string& driverName) {
-    for (const auto& [driver, model] : kDriverModels) {
-        if (EqualIgnoringAsciiCase(driverName, driver)) {
-            return std::string(model);
+    for (const PrinterModelRow& row : kPrinterModels) {
+        if (EqualIgnoringAsciiCase(driverName, row.driverName)) {
+            return std::string(row.modelCode);
         }
     }
     return {};
+}
+
+std::span<const PrinterModelRow> PrinterModels() {
+    return kPrinterModels;
+}
+
+const PrinterModelRow* FindPrinterModel(std::string_view modelCode) {
+    for (const PrinterModelRow& row : kPrinterModels) {
+        if (row.modelCode == modelCode) {
+            return &row;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace qlx

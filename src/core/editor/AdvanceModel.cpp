@@ -1,9 +1,9 @@
 #include "editor/AdvanceModel.h"
 
 #include "app/FormatMessage.h"
+#include "app/ResourceIds.h"
 #include "app/Units.h"
 #include "editor/ControlsToPaper.h"
-#include "editor/EditorControls.h"
 #include "editor/SpinStep.h"
 #include "editor/ValidatePaper.h"
 #include "papers/ReservedNumbers.h"
@@ -44,7 +44,7 @@ AdvanceModel::AdvanceModel(PaperDef& paper, bool bInch, char decimalSeparator,
     selections_[ac::kEnergyRank] = std::min<int>(paper_.byEnergyRank, kEnergyItems - 1);
 
     std::vector<std::string> kindItems;
-    for (int id = 1250; id <= 1254; ++id) {
+    for (int id = resource::string::kKindValueFirst; id <= resource::string::kKindValueLast; ++id) {
         kindItems.push_back(strings_.String(id));
     }
     const ReservedNumbers numbers = ParseReservedNumbers(paper_.reserved_12_);
@@ -173,13 +173,14 @@ std::optional<std::string> AdvanceModel::Validate() const {
         int id;
         int label;
         int32_t limit;
-    } checks[] = {{ac::kOffsetX, 1207, offsetLimit},
-                  {ac::kOffsetY, 1208, offsetLimit},
-                  {ac::kAfterFeed, 1216, feedLimit}};
+    } checks[] = {{ac::kOffsetX, resource::string::kLabelOffsetX, offsetLimit},
+                  {ac::kOffsetY, resource::string::kLabelOffsetY, offsetLimit},
+                  {ac::kAfterFeed, resource::string::kLabelAfterFeed, feedLimit}};
     for (const auto& check : checks) {
         const int32_t v = read(check.id);
         if (v < -check.limit || v > check.limit) {
-            return FormatMessage(strings_.String(1108), {strings_.String(check.label)}) +
+            return FormatMessage(strings_.String(resource::string::kEnterValidValue),
+                                 {strings_.String(check.label)}) +
                    FormatRangeText(-check.limit, check.limit, bInch_, decimalSeparator_);
         }
     }

@@ -1,18 +1,13 @@
 #pragma once
 
-#include "app/ModelProfile.h"
+#include "app/PaperEditor.h"
 
 #include <cstdint>
 
 namespace qlx {
 
-// The unit mode, the user's decimal separator and the model's constants: everything the
-// editor's conversions and checks depend on besides the texts themselves.
-struct EditorSettings {
-    bool bInch = false;          // inches with two decimals, else millimetres with one
-    char decimalSeparator = '.'; // shown in place of '.', the only separator read back
-    ModelProfile profile;
-};
+// EditorSettings (the unit, the separator and the model's constants) comes with the
+// editor's hand-off record.
 
 // Paper kinds as entries of the kind list: 0 continuous, 1 die-cut, 2 black mark. Any other
 // entry (none selected included) means continuous tape.

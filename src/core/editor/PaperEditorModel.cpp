@@ -1,8 +1,9 @@
 #include "editor/PaperEditorModel.h"
 
+#include "app/ResourceIds.h"
 #include "app/Units.h"
 #include "editor/ControlsToPaper.h"
-#include "editor/EditorControls.h"
+#include "editor/FieldLimits.h"
 #include "editor/FilterDecimalInput.h"
 #include "editor/KeepUnchangedValues.h"
 #include "editor/NameText.h"
@@ -20,45 +21,36 @@ namespace pc = paper_controls;
 
 namespace {
 
-constexpr int kModeEdit = 1;
-constexpr int16_t kFirstUserPaperSize = 513;
-constexpr int16_t kLastUserPaperSize = 612;
+constexpr PaperEditorMode kModeEdit = PaperEditorMode::Edit;
 
 } // namespace
 
-PaperEditorSetup PaperEditorSetupFor(const PaperEditorRequest& request) {
-    PaperEditorSetup setup;
-    setup.mode = request.mode == PaperEditorMode::Edit ? kModeEdit : 0;
-    setup.settings.bInch = request.bInch != 0;
-    setup.settings.decimalSeparator = request.decimalSeparator;
-    setup.settings.profile = request.profile;
-    setup.selectedIndex = request.nSelected;
-    setup.bOkAtStart = request.bOkAtStart != 0;
-    setup.bListFull = request.bFull != 0;
-    setup.driverFolder = request.driverFolder;
-    return setup;
-}
-
-PaperEditorModel::PaperEditorModel(PaperDef& paper, PaperEditorSetup setup,
+PaperEditorModel::PaperEditorModel(PaperDef& paper, PaperEditorRequest setup,
                                    const StringSource& strings)
     : paper_(paper), setup_(std::move(setup)), strings_(strings) {
     const EditorSettings& s = setup_.settings;
     const ModelProfile& profile = s.profile;
+    // Each value box with its echo, its arrows and the limits the arrows stop at.
+    const auto value = [&profile](int id, int echo, int spin, EditorField field) {
+        const FieldLimits limits = LimitsOf(field, profile);
+        return ValueControl{id, echo, spin, LimitMm(limits.maximumMm100),
+                            LimitMm(limits.minimumMm100)};
+    };
     values_ = {
-        {pc::kWidth, pc::kWidthEcho, pc::kWidthSpin, profile.nMaxWidthMm100 / 100.0, 11.9},
-        {pc::kLength, pc::kLengthEcho, pc::kLengthSpin, 1000.0, 6.0},
-        {pc::kGap, pc::kGapEcho, pc::kGapSpin, 1000.0, 2.0},
-        {pc::kRightMargin, pc::kRightEcho, pc::kRightSpin, profile.nMaxRightMarginMm100 / 100.0,
-         0.0},
-        {pc::kLeftMargin, pc::kLeftEcho, pc::kLeftSpin, profile.nMaxLeftMarginMm100 / 100.0, 0.0},
-        {pc::kTopMargin, pc::kTopEcho, pc::kTopSpin, 1000.0, 0.0},
-        {pc::kBottomMargin, pc::kBottomEcho, pc::kBottomSpin, 1000.0, 0.0},
-        {pc::kMarkWidth, pc::kMarkWidthEcho, pc::kMarkWidthSpin, 1000.0, 2.0},
-        {pc::kMarkOffset, pc::kMarkOffsetEcho, pc::kMarkOffsetSpin, 1000.0, -1000.0},
+        value(pc::kWidth, pc::kWidthEcho, pc::kWidthSpin, EditorField::Width),
+        value(pc::kLength, pc::kLengthEcho, pc::kLengthSpin, EditorField::Length),
+        value(pc::kGap, pc::kGapEcho, pc::kGapSpin, EditorField::Gap),
+        value(pc::kRightMargin, pc::kRightEcho, pc::kRightSpin, EditorField::RightMargin),
+        value(pc::kLeftMargin, pc::kLeftEcho, pc::kLeftSpin, EditorField::LeftMargin),
+        value(pc::kTopMargin, pc::kTopEcho, pc::kTopSpin, EditorField::TopMargin),
+        value(pc::kBottomMargin, pc::kBottomEcho, pc::kBottomSpin, EditorField::BottomMargin),
+        value(pc::kMarkWidth, pc::kMarkWidthEcho, pc::kMarkWidthSpin, EditorField::MarkWidth),
+        value(pc::kMarkOffset, pc::kMarkOffsetEcho, pc::kMarkOffsetSpin, EditorField::MarkOffset),
     };
 
     // Title and the Overwrite button, which only editing offers.
-    title_ = strings_.String(setup_.mode == kModeEdit ? 202 : 201);
+    title_ = strings_.String(setup_.mode == kModeEdit ? resource::string::kEditPaperTitle
+                                                      : resource::string::kNewPaperTitle);
     controls_[pc::kOverwrite].visible = setup_.mode == kModeEdit;
 
     // A black-mark paper is stored as die-cut with kind code 2.
@@ -108,14 +100,11 @@ PaperEditorModel::PaperEditorModel(PaperDef& paper, PaperEditorSetup setup,
     }
 
     // Width range; the length range follows the kind.
-    const std::string minWidth = "11.9";
-    const std::string maxWidth = FormatFixed(profile.nMaxWidthMm100 / 100.0, 1);
-    auto shown = [&s](const std::string& mm) {
-        return ToLocaleDecimal(s.bInch ? MmTextToInchText(mm, 2) : mm, s.decimalSeparator);
-    };
-    controls_[pc::kWidthRange].text = "[ " + shown(minWidth) + " - " + shown(maxWidth) + " ]";
+    controls_[pc::kWidthRange].text = RangeLabel(EditorField::Width);
 
-    kindNames_ = {strings_.String(2000), strings_.String(2001), strings_.String(2002)};
+    kindNames_ = {strings_.String(resource::string::kKindContinuous),
+                  strings_.String(resource::string::kKindDieCut),
+                  strings_.String(resource::string::kKindBlackMark)};
     kindSelection_ = SelectionFromKind(paper_.nType);
     ApplyKind();
 
@@ -207,13 +196,17 @@ std::string PaperEditorModel::ShowDots(int32_t dots) const {
     return FormatFixed(RoundToDecimals(mm, 1), 1);
 }
 
-std::string PaperEditorModel::LengthRangeText() const {
+std::string PaperEditorModel::RangeLabel(EditorField field) const {
     const EditorSettings& s = setup_.settings;
-    const std::string minLength = previewType_ == kTypeBlackMark ? "12.7" : "6.0";
-    auto shown = [&s](const std::string& mm) {
-        return ToLocaleDecimal(s.bInch ? MmTextToInchText(mm, 2) : mm, s.decimalSeparator);
-    };
-    return "[ " + shown(minLength) + " - " + shown("1000.0") + " ]";
+    const FieldLimits limits = LimitsOf(field, s.profile);
+    const std::string text = "[ " + LimitText(limits.minimumMm100, s.bInch) + " - " +
+                             LimitText(limits.maximumMm100, s.bInch) + " ]";
+    return ToLocaleDecimal(text, s.decimalSeparator);
+}
+
+std::string PaperEditorModel::LengthRangeText() const {
+    return RangeLabel(previewType_ == kTypeBlackMark ? EditorField::BlackMarkLength
+                                                     : EditorField::Length);
 }
 
 void PaperEditorModel::CopyTopToBottom() {
@@ -332,15 +325,7 @@ PaperDef& PaperEditorModel::PrepareAdvanced() {
 }
 
 int16_t PaperEditorModel::FirstFreePaperSize(const PaperList& stored, int16_t current) {
-    const int count = std::clamp(stored.count, 0, PaperList::kCapacity);
-    for (int16_t id = kFirstUserPaperSize; id <= kLastUserPaperSize; ++id) {
-        const bool used = std::any_of(stored.slots.begin(), stored.slots.begin() + count,
-                                      [id](const PaperDef& p) { return p.nPaperSize == id; });
-        if (!used) {
-            return id;
-        }
-    }
-    return current;
+    return stored.LowestFreePaperSize().value_or(current);
 }
 
 void PaperEditorModel::Convert(const PaperList& stored) {
@@ -377,11 +362,11 @@ SaveOutcome PaperEditorModel::Publish(const PaperList& stored,
     if (!outcome.ok) {
         // Why, when the driver update knows (a refused private folder, a tool that hung,
         // another program's change to the installed source).
-        return SaveOutcome{0, outcome.problem.empty()
-                                  ? strings_.String(1102)
-                                  : strings_.String(1102) + "\n\n" + outcome.problem};
+        const std::string failed = strings_.String(resource::string::kInstallFailed);
+        return SaveOutcome{kEditorResultNone,
+                           outcome.problem.empty() ? failed : failed + "\n\n" + outcome.problem};
     }
-    return SaveOutcome{variant == PublishVariant::Add ? kResultAdded : kResultReplaced,
+    return SaveOutcome{variant == PublishVariant::Add ? kEditorResultAdd : kEditorResultReplace,
                        std::nullopt};
 }
 
@@ -408,12 +393,12 @@ SaveOutcome PaperEditorModel::AddAsNew(const PaperList& stored,
     const int count = std::clamp(stored.count, 0, PaperList::kCapacity);
     if (auto failure = Validate(stored)) {
         restoreId();
-        return SaveOutcome{0, std::move(failure->message), failure->control};
+        return SaveOutcome{kEditorResultNone, std::move(failure->message), failure->control};
     }
     if (count >= PaperList::kCapacity) {
         // OK is disabled for a full list; a hundred papers leave no slot to add to.
         restoreId();
-        return SaveOutcome{0, std::nullopt};
+        return SaveOutcome{kEditorResultNone, std::nullopt};
     }
     SaveOutcome outcome = Publish(stored, environment, publish, writeUserSource,
                                   PublishVariant::Add, count, count + 1);
@@ -434,7 +419,7 @@ SaveOutcome PaperEditorModel::Overwrite(const PaperList& stored,
     }
     Convert(stored);
     if (auto failure = Validate(stored)) {
-        return SaveOutcome{0, std::move(failure->message), failure->control};
+        return SaveOutcome{kEditorResultNone, std::move(failure->message), failure->control};
     }
     const int count = std::clamp(stored.count, 0, PaperList::kCapacity);
     if (setup_.selectedIndex < 0 || setup_.selectedIndex >= count) {

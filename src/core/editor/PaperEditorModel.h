@@ -4,6 +4,7 @@
 #include "app/PaperEditor.h"
 #include "editor/ControlState.h"
 #include "editor/EditorSettings.h"
+#include "editor/FieldLimits.h"
 #include "editor/PaperTexts.h"
 #include "editor/PreviewBitmaps.h"
 #include "editor/ValidatePaper.h"
@@ -20,23 +21,10 @@
 
 namespace qlx {
 
-// What the main dialog hands to the paper editor when it opens it.
-struct PaperEditorSetup {
-    int mode = 0; // 0 New, 1 Edit
-    EditorSettings settings;
-    int selectedIndex = 0;    // the paper being edited (Overwrite replaces it)
-    bool bOkAtStart = true;   // New: OK usable at once; Edit: after the first name change
-    bool bListFull = false;   // 100 papers stored: OK stays disabled
-    std::string driverFolder; // where the published files go
-};
-
-// The editor's set-up from the main window's request.
-PaperEditorSetup PaperEditorSetupFor(const PaperEditorRequest& request);
-
-// The end of a save attempt: the dialog closes with `result` (1 added, 10 replaced), or stays
-// open (0) and shows `message` with the error icon when there is one.
+// The end of a save attempt: the dialog closes with `result` (added or replaced), or stays
+// open (kEditorResultNone) and shows `message` with the error icon when there is one.
 struct SaveOutcome {
-    int result = 0;
+    PaperEditorResult result = kEditorResultNone;
     std::optional<std::string> message;
     int focusControl = 0; // a failed check: the control to correct (0: none)
 };
@@ -57,12 +45,9 @@ inline bool WriteListUserSource(const PaperList& papers, const std::string& path
 // edits (not the texts it sets itself).
 class PaperEditorModel {
 public:
-    static constexpr int kResultAdded = 1;
-    static constexpr int kResultReplaced = 10;
-
     // Opens the editor on `paper` (the main dialog's work record, which the editor writes on
     // save). Black-mark papers (kind code 2 in reserved_12_) open as kind 76.
-    PaperEditorModel(PaperDef& paper, PaperEditorSetup setup, const StringSource& strings);
+    PaperEditorModel(PaperDef& paper, PaperEditorRequest request, const StringSource& strings);
 
     const std::string& Title() const { return title_; }
     // State of one control by its number; an unknown number reads as empty and enabled.
@@ -109,8 +94,8 @@ public:
                           const PublishFunction& publish = PublishDefinitions,
                           const UserSourceWriter& writeUserSource = WriteListUserSource);
 
-    // The smallest paper size number from 513 to 612 that no stored paper uses; `current`
-    // when all are taken.
+    // The lowest free paper size number of the stored papers (PaperList::LowestFreePaperSize);
+    // `current` when all are taken.
     static int16_t FirstFreePaperSize(const PaperList& stored, int16_t current);
 
 private:
@@ -131,6 +116,7 @@ private:
     void CopyTopToBottom();
     bool Step(int arrow, bool up, int steps);
     bool MarkOffsetNegative() const;
+    std::string RangeLabel(EditorField field) const;
     std::string LengthRangeText() const;
     std::string ShowMm(float mm) const;
     std::string ShowDots(int32_t dots) const;
@@ -141,7 +127,7 @@ private:
                         PublishVariant variant, int slot, int numberOfPapers);
 
     PaperDef& paper_;
-    PaperEditorSetup setup_;
+    PaperEditorRequest setup_;
     const StringSource& strings_;
     std::string title_;
     std::map<int, ControlState> controls_;

@@ -1,18 +1,23 @@
 #include "editor/PreviewBitmaps.h"
 
+#include "app/ResourceIds.h"
 #include "app/Units.h"
 
 namespace qlx {
 
 PreviewBitmaps ChoosePreviewBitmaps(int previewType, bool markOffsetNegative) {
     PreviewBitmaps bitmaps;
-    bitmaps.anchor1009 = previewType == 74 ? 132 : previewType == 75 ? 131 : 144;
+    namespace bm = resource::bitmap;
+    bitmaps.anchor1009 = previewType == 74   ? bm::kContinuousTape
+                         : previewType == 75 ? bm::kDieCutLabels
+                                             : bm::kBlackMarkTape;
     if (previewType == 76) {
-        bitmaps.anchor1033 = markOffsetNegative ? 148 : 143;
+        bitmaps.anchor1033 = markOffsetNegative ? bm::kMarkBeforeEdge : bm::kMarkAfterEdge;
     } else {
-        bitmaps.anchor1033 = markOffsetNegative ? 149 : 147;
+        bitmaps.anchor1033 =
+            markOffsetNegative ? bm::kMarkBeforeEdgeFaded : bm::kMarkAfterEdgeFaded;
     }
-    bitmaps.anchor1010 = 130;
+    bitmaps.anchor1010 = bm::kLabelMeasures;
     return bitmaps;
 }
 

@@ -1,12 +1,15 @@
 #include "editor/ValidatePaper.h"
 
 #include "app/FormatMessage.h"
+#include "app/ResourceIds.h"
 #include "app/Units.h"
-#include "editor/EditorControls.h"
+#include "editor/FieldLimits.h"
 
 #include <string_view>
 
 namespace qlx {
+
+namespace rs = resource::string;
 
 namespace {
 
@@ -57,7 +60,7 @@ std::optional<PaperCheckFailure> CheckPaper(const PaperTexts& texts, const Paper
     const ModelProfile& profile = settings.profile;
     auto label = [&strings](int id) { return strings.String(id); };
     auto rangeMessage = [&](const std::string& field, int32_t minimum, int32_t maximum) {
-        return FormatMessage(strings.String(1108), {field}) +
+        return FormatMessage(strings.String(rs::kEnterValidValue), {field}) +
                FormatRangeText(minimum, maximum, inch, sep);
     };
 
@@ -67,12 +70,20 @@ std::optional<PaperCheckFailure> CheckPaper(const PaperTexts& texts, const Paper
     const bool continuous = paper.nType == kTypeContinuous;
 
     // Limits in thousandths of the unit.
-    const int32_t minWidth = inch ? 470 : 11900;
-    const int32_t maxWidth = inch ? profile.nMaxWidthInch100 * 10 : profile.nMaxWidthMm100 * 10;
-    const int32_t minLength = bBlackMark ? (inch ? 500 : 12700) : (inch ? 240 : 6000);
-    const int32_t maxLength = inch ? 39370 : 1000000;
-    const int32_t minGap = inch ? 80 : 2000;
-    const int32_t minMarkWidth = inch ? 80 : 2000;
+    const auto minimum = [&](EditorField field) {
+        return LimitThousandths(LimitsOf(field, profile).minimumMm100, inch);
+    };
+    const auto maximum = [&](EditorField field) {
+        return LimitThousandths(LimitsOf(field, profile).maximumMm100, inch);
+    };
+    const int32_t minWidth = minimum(EditorField::Width);
+    const int32_t maxWidth = maximum(EditorField::Width);
+    const int32_t minLength =
+        minimum(bBlackMark ? EditorField::BlackMarkLength : EditorField::Length);
+    const int32_t maxLength = maximum(EditorField::Length);
+    const int32_t minGap = minimum(EditorField::Gap);
+    const int32_t maxGap = maximum(EditorField::Gap);
+    const int32_t minMarkWidth = minimum(EditorField::MarkWidth);
     const int32_t printWidth =
         inch ? profile.nPrintWidthInch100 * 10 : profile.nPrintWidthMm100 * 10;
     // The paper's edges beyond the printable width must lie inside the margins.
@@ -84,7 +95,9 @@ std::optional<PaperCheckFailure> CheckPaper(const PaperTexts& texts, const Paper
     // 1: a name, not starting with a blank.
     const auto name = NameView(paper.szPaperName_mm);
     if (name.empty() || name.front() == u' ') {
-        return PaperCheckFailure{FormatMessage(strings.String(1108), {label(1209)}), pc::kName};
+        return PaperCheckFailure{
+            FormatMessage(strings.String(rs::kEnterValidValue), {label(rs::kLabelName)}),
+            pc::kName};
     }
     // 2: no other stored paper of the same name.
     for (const PaperDef& stored : storedPapers) {
@@ -92,41 +105,49 @@ std::optional<PaperCheckFailure> CheckPaper(const PaperTexts& texts, const Paper
             continue;
         }
         if (SameName(paper, stored)) {
-            return PaperCheckFailure{strings.String(1106), pc::kName};
+            return PaperCheckFailure{strings.String(rs::kDuplicateName), pc::kName};
         }
     }
     // 3: width.
     if (w < minWidth || w > maxWidth) {
-        return PaperCheckFailure{rangeMessage(label(1201), minWidth, maxWidth), pc::kWidth};
+        return PaperCheckFailure{rangeMessage(label(rs::kLabelWidth), minWidth, maxWidth),
+                                 pc::kWidth};
     }
     // 4: length of labels.
     if (paper.nType == kTypeDieCut && (l < minLength || l > maxLength)) {
-        return PaperCheckFailure{rangeMessage(label(1202), minLength, maxLength), pc::kLength};
+        return PaperCheckFailure{rangeMessage(label(rs::kLabelLength), minLength, maxLength),
+                                 pc::kLength};
     }
     // 5: gap between die-cut labels.
-    if (dieCut && (gap < minGap || gap > maxLength)) {
-        return PaperCheckFailure{rangeMessage(label(1204), minGap, maxLength), pc::kGap};
+    if (dieCut && (gap < minGap || gap > maxGap)) {
+        return PaperCheckFailure{rangeMessage(label(rs::kLabelGap), minGap, maxGap), pc::kGap};
     }
     if (bBlackMark) {
         // 6, 7: the mark lies within one label.
         if (mw > l || mw < minMarkWidth) {
-            return PaperCheckFailure{rangeMessage(label(1210), minMarkWidth, l), pc::kMarkWidth};
+            return PaperCheckFailure{rangeMessage(label(rs::kLabelMarkWidth), minMarkWidth, l),
+                                     pc::kMarkWidth};
         }
         if (mo > l || mo < -l) {
-            return PaperCheckFailure{rangeMessage(label(1211), -l, l), pc::kMarkOffset};
+            return PaperCheckFailure{rangeMessage(label(rs::kLabelMarkOffset), -l, l),
+                                     pc::kMarkOffset};
         }
     }
     // 8, 9: side margins.
     if (rt < minH || lf < minH) {
-        const std::string side = rt < minH && lf < minH
-                                     ? FormatMessage("%s , %s", {label(1212), label(1213)})
-                                     : label(rt < minH ? 1212 : 1213);
+        const std::string side =
+            rt < minH && lf < minH
+                ? FormatMessage("%s , %s",
+                                {label(rs::kLabelRightMargin), label(rs::kLabelLeftMargin)})
+                : label(rt < minH ? rs::kLabelRightMargin : rs::kLabelLeftMargin);
         return PaperCheckFailure{rangeMessage(side, minH, sideSpace - minH),
                                  rt < minH ? pc::kRightMargin : pc::kLeftMargin};
     }
     if (static_cast<int64_t>(lf) + rt > sideSpace) {
         return PaperCheckFailure{
-            rangeMessage(FormatMessage("%s + %s", {label(1212), label(1213)}), minH, sideSpace),
+            rangeMessage(FormatMessage("%s + %s",
+                                       {label(rs::kLabelRightMargin), label(rs::kLabelLeftMargin)}),
+                         minH, sideSpace),
             pc::kRightMargin};
     }
     // 10, 11: top and bottom margins.
@@ -134,15 +155,19 @@ std::optional<PaperCheckFailure> CheckPaper(const PaperTexts& texts, const Paper
         // The bottom of continuous tape is the top: its box is disabled, so the top is named.
         const bool topWrong = t < minV || continuous;
         const bool bottomWrong = b < minV && !continuous;
-        const std::string side = topWrong && bottomWrong
-                                     ? FormatMessage("%s / %s", {label(1214), label(1215)})
-                                     : label(topWrong ? 1214 : 1215);
+        const std::string side =
+            topWrong && bottomWrong
+                ? FormatMessage("%s / %s",
+                                {label(rs::kLabelTopMargin), label(rs::kLabelBottomMargin)})
+                : label(topWrong ? rs::kLabelTopMargin : rs::kLabelBottomMargin);
         return PaperCheckFailure{rangeMessage(side, minV, maxV),
                                  topWrong ? pc::kTopMargin : pc::kBottomMargin};
     }
     if (static_cast<int64_t>(t) + b > maxV) {
         return PaperCheckFailure{
-            rangeMessage(FormatMessage("%s + %s", {label(1214), label(1215)}), minV, maxV),
+            rangeMessage(FormatMessage("%s + %s",
+                                       {label(rs::kLabelTopMargin), label(rs::kLabelBottomMargin)}),
+                         minV, maxV),
             pc::kTopMargin};
     }
     return std::nullopt;

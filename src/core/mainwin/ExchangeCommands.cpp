@@ -12,17 +12,18 @@ namespace qlx {
 
 namespace {
 
-constexpr int kStringAskReplace = 1003;
-constexpr int kStringExported = 1004;
-constexpr int kStringImported = 1005;
-constexpr int kStringChangesInstalled = 1006;
-constexpr int kStringAskImport = 1007;
-constexpr int kStringFilesMissing = 1101;
-constexpr int kStringExportFailed = 1103;
-constexpr int kStringImportFailed = 1104;
-constexpr int kStringNotThisModel = 1105;
-constexpr int kStringSaved = 2200;
-constexpr int kStringSaveFailed = 2210;
+namespace rs = resource::string;
+constexpr int kStringAskReplace = rs::kAskReplaceExport;
+constexpr int kStringExported = rs::kExported;
+constexpr int kStringImported = rs::kImported;
+constexpr int kStringChangesInstalled = rs::kChangesInstalled;
+constexpr int kStringAskImport = rs::kAskImport;
+constexpr int kStringFilesMissing = rs::kFilesMissing;
+constexpr int kStringExportFailed = rs::kExportFailed;
+constexpr int kStringImportFailed = rs::kImportFailed;
+constexpr int kStringNotThisModel = rs::kNotThisModel;
+constexpr int kStringSaved = rs::kPrinterFileSaved;
+constexpr int kStringSaveFailed = rs::kPrinterFileSaveFailed;
 
 // Swallows what a preview's loading would report.
 class SilentSink final : public MessageSink {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "mainwin/MediamgrModel.h"
 #include "papers/DefinitionExchange.h"
 #include "update/PublishDefinitions.h"
@@ -17,16 +18,17 @@ namespace qlx {
 class ExchangeCommands {
 public:
     // The texts beyond the commands' own messages, which say which file and why.
-    static constexpr int kStringFileNotWritten = 1120; // %s file, %s reason
-    static constexpr int kStringToolsProducedNothing = 1121;
-    static constexpr int kStringFileNotRead = 1122;      // %s file
-    static constexpr int kStringNoOutputFileName = 1123; // %s file
-    static constexpr int kStringOtherModel = 1124;       // %s file, %s found, %s expected
-    static constexpr int kStringFilesToReplace = 1125;   // %s the files, one per line
-    static constexpr int kStringExportedTo = 1126;       // %s folder
-    static constexpr int kStringSavedAs = 1127;          // %s file
-    static constexpr int kStringNoPrinterFile = 1128;
-    static constexpr int kStringPrinterFileTooLarge = 1129;
+    static constexpr int kStringFileNotWritten = resource::string::kFileNotWritten; // file, reason
+    static constexpr int kStringToolsProducedNothing = resource::string::kToolsProducedNothing;
+    static constexpr int kStringFileNotRead = resource::string::kFileNotRead;           // file
+    static constexpr int kStringNoOutputFileName = resource::string::kNoOutputFileName; // file
+    // %s file, %s found, %s expected
+    static constexpr int kStringOtherModel = resource::string::kOtherModel;
+    static constexpr int kStringFilesToReplace = resource::string::kFilesToReplace; // the files
+    static constexpr int kStringExportedTo = resource::string::kExportedTo;         // folder
+    static constexpr int kStringSavedAs = resource::string::kSavedAs;               // file
+    static constexpr int kStringNoPrinterFile = resource::string::kNoPrinterFile;
+    static constexpr int kStringPrinterFileTooLarge = resource::string::kPrinterFileTooLarge;
 
     // `publisher` defaults to PublishDefinitions.
     ExchangeCommands(MediamgrModel& model, const StringSource& strings, MessageSink& messages,

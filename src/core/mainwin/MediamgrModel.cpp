@@ -1,6 +1,8 @@
 #include "mainwin/MediamgrModel.h"
 
 #include "app/FormatMessage.h"
+#include "app/PrinterModel.h"
+#include "app/ResourceIds.h"
 #include "app/Units.h"
 #include "editor/ControlsToPaper.h"
 #include "papers/MdtSource.h"
@@ -19,24 +21,24 @@ namespace qlx {
 
 namespace {
 
-constexpr int kStringDefaultName = 501;
-constexpr int kStringConfirmDelete = 1001;
-constexpr int kStringChangesInstalled = 1006;
-constexpr int kStringFilesMissing = 1101;
-constexpr int kStringCopyFailed = 1102;
+constexpr int kStringDefaultName = resource::string::kDefaultPaperName;
+constexpr int kStringConfirmDelete = resource::string::kConfirmDelete;
+constexpr int kStringChangesInstalled = resource::string::kChangesInstalled;
+constexpr int kStringFilesMissing = resource::string::kFilesMissing;
+constexpr int kStringCopyFailed = resource::string::kInstallFailed;
 // Start-up failures that say what is wrong.
-constexpr int kStringUnknownQueue = 1140;
-constexpr int kStringUnknownQueueCase = 1141;
-constexpr int kStringOtherMaker = 1142;
-constexpr int kStringComponentMissing = 1143;
-constexpr int kStringComponentDamaged = 1144;
+constexpr int kStringUnknownQueue = resource::string::kUnknownQueue;
+constexpr int kStringUnknownQueueCase = resource::string::kUnknownQueueCase;
+constexpr int kStringOtherMaker = resource::string::kOtherMaker;
+constexpr int kStringComponentMissing = resource::string::kComponentMissing;
+constexpr int kStringComponentDamaged = resource::string::kComponentDamaged;
 // The title with queue and model, and the selected paper's details.
-constexpr int kStringTitleFormat = 110;
+constexpr int kStringTitleFormat = resource::string::kTitleWithQueue;
 constexpr int kStringFirstKind = 2000;
-constexpr int kStringGapLabel = 2410;
-constexpr int kStringMarkLabel = 2411;
-constexpr int kStringMarkFormat = 2412;
-constexpr int kStringMarginsFormat = 2413;
+constexpr int kStringGapLabel = resource::string::kGapLabel;
+constexpr int kStringMarkLabel = resource::string::kMarkLabel;
+constexpr int kStringMarkFormat = resource::string::kMarkFormat;
+constexpr int kStringMarginsFormat = resource::string::kMarginsFormat;
 
 // A length in printer dots as the editor shows it: 0.1 mm or 0.01 inch, with the unit.
 std::string DotsText(int32_t dots, int32_t resolution, bool inch) {
@@ -75,10 +77,7 @@ MediamgrModel::MediamgrModel(const StringSource& strings, MessageSink& messages,
 }
 
 std::string MediamgrModel::DriverFolderFor(const std::string& driverDirectory) {
-    if (driverDirectory.empty()) {
-        return {};
-    }
-    return driverDirectory + "/3";
+    return DriverFolderOf(driverDirectory);
 }
 
 void MediamgrModel::Configure(const MainWindowSetup& setup) {
@@ -297,16 +296,7 @@ MediamgrModel::SelectedPaperView MediamgrModel::ShowSelectedPaper(int index) {
 }
 
 std::optional<int16_t> MediamgrModel::LowestFreePaperSize() const {
-    for (int size = kFirstUserPaperSize; size <= kLastUserPaperSize; ++size) {
-        bool used = false;
-        for (int i = 0; i < list_.count && !used; ++i) {
-            used = list_.slots[static_cast<std::size_t>(i)].nPaperSize == size;
-        }
-        if (!used) {
-            return static_cast<int16_t>(size);
-        }
-    }
-    return std::nullopt;
+    return list_.LowestFreePaperSize();
 }
 
 void MediamgrModel::PrepareNewPaper() {
@@ -339,18 +329,16 @@ PublishEnvironment MediamgrModel::Environment() const {
 }
 
 PaperEditorRequest MediamgrModel::EditorRequest(PaperEditorMode mode) {
-    PaperEditorRequest request(list_.work, list_);
+    PaperEditorRequest request;
     request.mode = mode;
-    request.bInch = setup_.bInch;
-    request.decimalSeparator = setup_.decimalSeparator;
+    request.settings.bInch = setup_.bInch != 0;
+    request.settings.decimalSeparator = setup_.decimalSeparator;
+    request.settings.profile = setup_.profile;
     request.modelCode = setup_.modelCode;
-    request.header = list_.header;
-    request.modelSection = list_.header.modelSection;
-    request.nSelected = list_.nSelected;
+    request.selectedIndex = list_.nSelected;
     request.driverFolder = setup_.driverFolder;
-    request.bOkAtStart = mode == PaperEditorMode::New ? 1 : 0;
-    request.bFull = list_.bFull;
-    request.profile = setup_.profile;
+    request.bOkAtStart = mode == PaperEditorMode::New;
+    request.bListFull = list_.bFull != 0;
     request.publish = Environment();
     return request;
 }
@@ -359,8 +347,7 @@ int MediamgrModel::RunEditor(PaperEditor& editor, PaperEditorMode mode) {
     if (mode == PaperEditorMode::New) {
         PrepareNewPaper();
     }
-    PaperEditorRequest request = EditorRequest(mode);
-    const int result = editor.Run(request);
+    const PaperEditorResult result = editor.Run(list_.work, list_, EditorRequest(mode));
     if (result == kEditorResultAdd || result == kEditorResultReplace) {
         // The editor installed the source: that is the one this window now holds.
         userFingerprint_ = FingerprintOfFile(InstalledUserSource());

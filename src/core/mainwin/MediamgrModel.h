@@ -23,7 +23,7 @@ struct MainWindowSetup {
     int bInch = 0;
     char decimalSeparator = '.';
     std::string programFolder; // holds the two tools, no trailing '/'
-    std::string driverFolder;  // the spooler's driver directory + "/3"
+    std::string driverFolder;  // DriverFolderFor(the spooler's driver directory)
     std::string tempFolder;    // private temporary folder ending with '/'
     // For the title and the start-up messages: the queue name as given on the command line,
     // the driver the spooler names for it ("" when the queue was not found), and a queue
@@ -43,15 +43,13 @@ class MediamgrModel {
 public:
     // The dialog's result when the start checks failed; the program then ends.
     static constexpr int kEndedResult = 10;
-    static constexpr int kFirstUserPaperSize = 513;
-    static constexpr int kLastUserPaperSize = 612;
 
     using Publisher = PublishFunction;
 
     // `publisher` defaults to PublishDefinitions; tests put a stand-in there.
     MediamgrModel(const StringSource& strings, MessageSink& messages, Publisher publisher = {});
 
-    // The driver folder for a spooler driver directory ("" stays "").
+    // The driver folder for a spooler driver directory ("" stays ""); see DriverFolderOf.
     static std::string DriverFolderFor(const std::string& driverDirectory);
 
     // Takes the run's values without looking at any file.
@@ -103,13 +101,13 @@ public:
     // upper-case model code when the driver is not known.
     std::string ModelName() const;
 
-    // The lowest paper size number of 513..612 that no listed paper uses.
+    // The lowest free user paper size number of the list (PaperList::LowestFreePaperSize).
     std::optional<int16_t> LowestFreePaperSize() const;
     // Readies `work` for New: not a preset, the default name, a free paper size number;
     // the other fields stay those of the paper selected last.
     void PrepareNewPaper();
 
-    // The request the editor gets for `mode` (New or Edit).
+    // The request the editor gets for `mode` (New or Edit); the editor edits Papers().work.
     PaperEditorRequest EditorRequest(PaperEditorMode mode);
     // New (with PrepareNewPaper) or Edit: runs the editor and stores what it returns.
     // Returns the index to select afterwards: the added paper, the replaced one, or the

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <type_traits>
+#include <utility>
 
 namespace qlx {
 
@@ -176,7 +178,7 @@ PaperReadResult ReadPaperSection(const IniDocument& document, int sectionNumber,
         }
     }
     // A value lies on its key's line, so its position names that line in messages.
-    const auto lineOf = [&](PaperKey key) {
+    const auto lineOf = [&](std::size_t key) {
         return LineText(document.LineNumber(values[key].data()));
     };
 
@@ -185,21 +187,16 @@ PaperReadResult ReadPaperSection(const IniDocument& document, int sectionNumber,
         result.problem = Concat({"[", name, "] ", problem});
         return result;
     };
-    const auto missing = [&](PaperKey key) {
+    const auto missing = [&](std::size_t key) {
         return fail(Concat({"(", LineText(document.LineNumber(*section)),
-                            "): missing required key ", kPaperKeys[key]}));
-    };
-    const auto integer = [&](PaperKey key) -> uint32_t {
-        return has(key) ? ParseProfileInt(values[key]) : 0u;
-    };
-    const auto text = [&](PaperKey key, std::string& field) {
-        field.assign(BufferedText(values[key]));
+                            "): missing required key ", kPaperFields[key].key}));
     };
 
     // Read straight into the caller's record: a failed read may leave it partly written.
     PaperDef& read = paper;
     std::string notConvertible;
-    const auto readName = [&](PaperKey key, auto& units) -> bool {
+    // False when the name does not fit its field.
+    const auto readName = [&](std::size_t key, auto& units) -> bool {
         const std::string_view value = BufferedText(values[key]);
         // Plain ASCII that fits, the usual case, is copied without a conversion buffer.
         if (value.size() < units.size() && std::all_of(value.begin(), value.end(), [](char ch) {
@@ -213,114 +210,85 @@ PaperReadResult ReadPaperSection(const IniDocument& document, int sectionNumber,
         if (!converted) {
             units.fill(0);
             if (notConvertible.empty()) {
-                notConvertible = Concat(
-                    {"[", name, "] (", lineOf(key), "): ", kPaperKeys[key], " is not valid UTF-8"});
+                notConvertible = Concat({"[", name, "] (", lineOf(key),
+                                         "): ", kPaperFields[key].key, " is not valid UTF-8"});
             }
             return true;
         }
         return TextCodec::Store(*converted, units);
     };
-    const std::array<std::pair<PaperKey, std::size_t>, 4> names = {{
-        {kSzPaperNameMm, 31},
-        {kSzPaperNameInch, 31},
-        {kSzPaperWidthStringInch, 15},
-        {kSzPaperLengthStringInch, 15},
-    }};
-    for (const auto& [key, limit] : names) {
-        if (!has(key)) {
-            return missing(key);
-        }
-        bool fits = false;
-        switch (key) {
-        case kSzPaperNameMm:
-            fits = readName(key, read.szPaperName_mm);
-            break;
-        case kSzPaperNameInch:
-            fits = readName(key, read.szPaperName_inch);
-            break;
-        case kSzPaperWidthStringInch:
-            fits = readName(key, read.szPaperWidthString_inch);
-            break;
-        default:
-            fits = readName(key, read.szPaperLengthString_inch);
-            break;
-        }
-        if (!fits) {
-            return fail(Concat({"(", lineOf(key), "): ", kPaperKeys[key], " is longer than ",
-                                std::to_string(limit), " characters"}));
-        }
-    }
-
-    read.nType = Low16Signed(integer(kNType));
-    read.nPaperSize = Low16Signed(integer(kNPaperSize));
-    read.nPaperWidth = Low16Signed(integer(kNPaperWidth));
-    read.nImageAreaWidth = Low16Signed(integer(kNImageAreaWidth));
-    read.nPaperWidthRes = Low16Signed(integer(kNPaperWidthRes));
-    read.nImageAreaWidthRes = Low16Signed(integer(kNImageAreaWidthRes));
-    read.nPaperLength = Low16Signed(integer(kNPaperLength));
-    read.nImageAreaLength = Low16Signed(integer(kNImageAreaLength));
-    read.nPaperLengthRes = Low16Signed(integer(kNPaperLengthRes));
-    read.nImageAreaLengthRes = Low16Signed(integer(kNImageAreaLengthRes));
-    read.nPhysicalOffsetX = Low16Signed(integer(kNPhysicalOffsetX));
-    read.nPhysicalOffsetY = Low16Signed(integer(kNPhysicalOffsetY));
-    read.wPinOffsetLeft = static_cast<uint16_t>(integer(kWPinOffsetLeft));
-    read.wPinOffsetRight = static_cast<uint16_t>(integer(kWPinOffsetRight));
-    read.nMaxFeed = Low16Signed(integer(kNMaxFeed));
-    read.nMaxLength = Low16Signed(integer(kNMaxLength));
-    read.nMinLength = Low16Signed(integer(kNMinLength));
-    read.wSplit = static_cast<uint16_t>(integer(kWSplit));
-    read.nClipInfoLeft = Low16Signed(integer(kNClipInfoLeft));
-    read.nClipInfoRight = Low16Signed(integer(kNClipInfoRight));
-    read.nClipInfoTop = Low16Signed(integer(kNClipInfoTop));
-    read.nClipInfoBottom = Low16Signed(integer(kNClipInfoBottom));
-    read.nVirtualOffsetX = Low16Signed(integer(kNVirtualOffsetX));
-    read.nVirtualOffsetY = Low16Signed(integer(kNVirtualOffsetY));
-
-    if (!has(kByReserved001)) {
-        return missing(kByReserved001);
-    }
-    text(kByReserved001, read.byReserved001);
-    if (!has(kNCompatiblePaperSizes)) {
-        return missing(kNCompatiblePaperSizes);
-    }
-    const std::string_view sizes = values[kNCompatiblePaperSizes].substr(0, kMaxCompatibleSizes);
-    read.nCompatiblePaperSizes.fill(0);
-    sizes.copy(read.nCompatiblePaperSizes.data(), sizes.size());
-
-    read.dwPaperAbility01 = integer(kDwPaperAbility01);
-    read.dwPaperAbility02 = integer(kDwPaperAbility02);
-    read.bProtected = (read.dwPaperAbility01 & kAbilityProtected) != 0 ? 1 : 0;
-    read.byEnergyRank = static_cast<uint8_t>(integer(kByEnergyRank));
-    read.lblPitchDot = static_cast<uint16_t>(integer(kLblPitchDot));
-    read.markNoChkValu = static_cast<uint16_t>(integer(kMarkNoChkValu));
-
-    std::string PaperDef::*const texts[] = {
-        &PaperDef::nSensorID,       &PaperDef::byRollWidMm,      &PaperDef::byHeadDivide,
-        &PaperDef::nDieStartPlus,   &PaperDef::nDieStartRevPlus, &PaperDef::wDieStartFwdPlus,
-        &PaperDef::nAfterFeedPlus,  &PaperDef::wPafMediaID,      &PaperDef::PresetBlkPos1_1,
-        &PaperDef::PresetBlkPos2_1, &PaperDef::PresetBlkPos2_2,  &PaperDef::PresetBlkPos3_1,
-        &PaperDef::PresetBlkPos3_2, &PaperDef::PresetBlkPos3_3,  &PaperDef::szSizeMM,
+    const auto tooLong = [&](std::size_t key, std::size_t units) {
+        return fail(Concat({"(", lineOf(key), "): ", kPaperFields[key].key, " is longer than ",
+                            std::to_string(units - 1), " characters"}));
     };
-    for (int i = 0; i < 15; ++i) {
-        const auto key = static_cast<PaperKey>(kNSensorID + i);
-        if (!has(key)) {
-            return missing(key);
+
+    // One step per field in file order, each unrolled at compile time with its member and
+    // kind fixed, so the table costs nothing over hand-written code. A step returns false
+    // after it recorded a failure in `result`.
+    const auto integer = [&](std::size_t key) -> uint32_t {
+        return has(key) ? ParseProfileInt(values[key]) : 0u;
+    };
+    const auto readField = [&]<std::size_t Key>(std::integral_constant<std::size_t, Key>) {
+        constexpr PaperField field = kPaperFields[Key];
+        if constexpr (field.kind == FieldKind::Name) {
+            if (!has(Key)) {
+                missing(Key);
+                return false;
+            }
+            auto& units = [&]() -> auto& {
+                if constexpr (field.name != nullptr) {
+                    return read.*field.name;
+                } else {
+                    return read.*field.shortName;
+                }
+            }
+            ();
+            if (!readName(Key, units)) {
+                tooLong(Key, units.size());
+                return false;
+            }
+        } else if constexpr (field.kind == FieldKind::Type || field.kind == FieldKind::Signed16) {
+            read.*field.signed16 = Low16Signed(integer(Key));
+        } else if constexpr (field.kind == FieldKind::Unsigned16) {
+            read.*field.unsigned16 = static_cast<uint16_t>(integer(Key));
+        } else if constexpr (field.kind == FieldKind::Unsigned8) {
+            read.*field.unsigned8 = static_cast<uint8_t>(integer(Key));
+        } else if constexpr (field.kind == FieldKind::Hex32) {
+            read.*field.unsigned32 = integer(Key);
+        } else if constexpr (field.kind == FieldKind::Ability01) {
+            read.*field.unsigned32 = integer(Key);
+            read.bProtected = (read.*field.unsigned32 & kAbilityProtected) != 0 ? 1 : 0;
+        } else if constexpr (field.kind == FieldKind::Sizes) {
+            if (!has(Key)) {
+                missing(Key);
+                return false;
+            }
+            const std::string_view sizes = values[Key].substr(0, kMaxCompatibleSizes);
+            auto& stored = read.*field.sizes;
+            stored.fill(0);
+            sizes.copy(stored.data(), sizes.size());
+        } else if constexpr (field.kind == FieldKind::Text) {
+            if (!has(Key)) {
+                missing(Key);
+                return false;
+            }
+            (read.*field.text).assign(BufferedText(values[Key]));
+        } else if constexpr (field.kind == FieldKind::OptionalText) {
+            if (has(Key)) {
+                (read.*field.text).assign(BufferedText(values[Key]));
+            } else {
+                (read.*field.text).assign(1, ' ');
+            }
         }
-        text(key, read.*texts[i]);
+        return true;
+    };
+    const bool complete = [&]<std::size_t... Keys>(std::index_sequence<Keys...>) {
+        return (readField(std::integral_constant<std::size_t, Keys>{}) && ...);
     }
-    if (has(kSzSizeIN)) {
-        text(kSzSizeIN, read.szSizeIN);
-    } else {
-        read.szSizeIN.assign(1, ' ');
+    (std::make_index_sequence<kPaperKeyCount>{});
+    if (!complete) {
+        return result;
     }
-    if (!has(kMediaAtrInfo)) {
-        return missing(kMediaAtrInfo);
-    }
-    text(kMediaAtrInfo, read.MediaAtrInfo);
-    if (!has(kReserved12)) {
-        return missing(kReserved12);
-    }
-    text(kReserved12, read.reserved_12_);
     ApplyReserved12(read);
     read.bPreset = preset ? 1 : 0;
 

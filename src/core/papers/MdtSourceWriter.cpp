@@ -161,35 +161,42 @@ std::string ReservedTextFor(const PaperDef& paper) {
 } // namespace
 
 bool WritePaperSection(const PaperDef& paper, int sectionNumber, std::string& text) {
-    const auto mm = TextCodec::ToUtf8(paper.szPaperName_mm);
-    const auto inch = TextCodec::ToUtf8(paper.szPaperName_inch);
-    const auto width = TextCodec::ToUtf8(paper.szPaperWidthString_inch);
-    const auto length = TextCodec::ToUtf8(paper.szPaperLengthString_inch);
-    if (!mm || !inch || !width || !length) {
-        return false;
-    }
-    std::size_t sizesLength = 0;
-    while (sizesLength < paper.nCompatiblePaperSizes.size() &&
-           paper.nCompatiblePaperSizes[sizesLength] != 0) {
-        ++sizesLength;
-    }
-    const std::string_view sizes(paper.nCompatiblePaperSizes.data(), sizesLength);
-    const std::string* const texts[] = {
-        &paper.byReserved001,    &paper.nSensorID,       &paper.byRollWidMm,
-        &paper.byHeadDivide,     &paper.nDieStartPlus,   &paper.nDieStartRevPlus,
-        &paper.wDieStartFwdPlus, &paper.nAfterFeedPlus,  &paper.wPafMediaID,
-        &paper.PresetBlkPos1_1,  &paper.PresetBlkPos2_1, &paper.PresetBlkPos2_2,
-        &paper.PresetBlkPos3_1,  &paper.PresetBlkPos3_2, &paper.PresetBlkPos3_3,
-        &paper.szSizeMM,         &paper.szSizeIN,        &paper.MediaAtrInfo,
-        &paper.reserved_12_,
+    // Every value is converted and checked before anything is appended, so a paper that
+    // cannot be written whole leaves `text` as it was.
+    std::array<std::string, kPaperKeyCount> names; // the converted Name fields
+    const auto sizesOf = [&paper](const PaperField& field) {
+        const auto& sizes = paper.*field.sizes;
+        std::size_t length = 0;
+        while (length < sizes.size() && sizes[length] != 0) {
+            ++length;
+        }
+        return std::string_view(sizes.data(), length);
     };
-    if (!IsWritableText(*mm) || !IsWritableText(*inch) || !IsWritableText(*width) ||
-        !IsWritableText(*length) || !IsWritableText(sizes)) {
-        return false;
-    }
-    for (const std::string* value : texts) {
-        if (!IsWritableText(*value)) {
-            return false;
+    for (std::size_t key = 0; key < kPaperKeyCount; ++key) {
+        const PaperField& field = kPaperFields[key];
+        switch (field.kind) {
+        case FieldKind::Name: {
+            const auto utf8 = field.name != nullptr ? TextCodec::ToUtf8(paper.*field.name)
+                                                    : TextCodec::ToUtf8(paper.*field.shortName);
+            if (!utf8 || !IsWritableText(*utf8)) {
+                return false;
+            }
+            names[key] = *utf8;
+            break;
+        }
+        case FieldKind::Sizes:
+            if (!IsWritableText(sizesOf(field))) {
+                return false;
+            }
+            break;
+        case FieldKind::Text:
+        case FieldKind::OptionalText:
+            if (!IsWritableText(paper.*field.text)) {
+                return false;
+            }
+            break;
+        default:
+            break;
         }
     }
 
@@ -197,49 +204,50 @@ bool WritePaperSection(const PaperDef& paper, int sectionNumber, std::string& te
     text.push_back('[');
     text.append(SectionName(sectionNumber));
     text.append("]\r\n");
-    AppendKey(text, kPaperKeys[kSzPaperNameMm], *mm);
-    AppendKey(text, kPaperKeys[kSzPaperNameInch], *inch);
-    AppendKey(text, kPaperKeys[kSzPaperWidthStringInch], *width);
-    AppendKey(text, kPaperKeys[kSzPaperLengthStringInch], *length);
-    // Black-mark tape is stored as die-cut tape; reserved_12_ carries the difference.
-    const int type = paper.nType == kTypeBlackMark ? kTypeDieCut : paper.nType;
-    AppendHex(text, kPaperKeys[kNType], "0x%x", static_cast<unsigned>(type));
-    const int16_t signedValues[] = {
-        paper.nPaperSize,       paper.nPaperWidth,        paper.nImageAreaWidth,
-        paper.nPaperWidthRes,   paper.nImageAreaWidthRes, paper.nPaperLength,
-        paper.nImageAreaLength, paper.nPaperLengthRes,    paper.nImageAreaLengthRes,
-        paper.nPhysicalOffsetX, paper.nPhysicalOffsetY,
-    };
-    for (int i = 0; i < 11; ++i) {
-        AppendNumber(text, kPaperKeys[kNPaperSize + i], "%lld", signedValues[i]);
-    }
-    AppendNumber(text, kPaperKeys[kWPinOffsetLeft], "%lld", paper.wPinOffsetLeft);
-    AppendNumber(text, kPaperKeys[kWPinOffsetRight], "%lld", paper.wPinOffsetRight);
-    AppendNumber(text, kPaperKeys[kNMaxFeed], "%lld", paper.nMaxFeed);
-    AppendNumber(text, kPaperKeys[kNMaxLength], "%lld", paper.nMaxLength);
-    AppendNumber(text, kPaperKeys[kNMinLength], "%lld", paper.nMinLength);
-    AppendNumber(text, kPaperKeys[kWSplit], "%lld", paper.wSplit);
-    AppendNumber(text, kPaperKeys[kNClipInfoLeft], "%lld", paper.nClipInfoLeft);
-    AppendNumber(text, kPaperKeys[kNClipInfoRight], "%lld", paper.nClipInfoRight);
-    AppendNumber(text, kPaperKeys[kNClipInfoTop], "%lld", paper.nClipInfoTop);
-    AppendNumber(text, kPaperKeys[kNClipInfoBottom], "%lld", paper.nClipInfoBottom);
-    AppendNumber(text, kPaperKeys[kNVirtualOffsetX], "%lld", paper.nVirtualOffsetX);
-    AppendNumber(text, kPaperKeys[kNVirtualOffsetY], "%lld", paper.nVirtualOffsetY);
-    AppendKey(text, kPaperKeys[kNCompatiblePaperSizes], sizes);
-    uint32_t ability01 = paper.dwPaperAbility01 & ~kAbilityProtected;
-    if (paper.bProtected != 0) {
-        ability01 |= kAbilityProtected;
-    }
-    AppendHex(text, kPaperKeys[kDwPaperAbility01], "0x%08x", ability01);
-    AppendHex(text, kPaperKeys[kDwPaperAbility02], "0x%08x", paper.dwPaperAbility02);
-    AppendKey(text, kPaperKeys[kByReserved001], paper.byReserved001);
-    AppendNumber(text, kPaperKeys[kByEnergyRank], "%lld", paper.byEnergyRank);
-    AppendNumber(text, kPaperKeys[kLblPitchDot], "%lld", paper.lblPitchDot);
-    AppendNumber(text, kPaperKeys[kMarkNoChkValu], "%lld", paper.markNoChkValu);
-    const std::string reserved = ReservedTextFor(paper);
-    for (int i = 1; i < static_cast<int>(std::size(texts)); ++i) {
-        const std::string& value = texts[i] == &paper.reserved_12_ ? reserved : *texts[i];
-        AppendKey(text, kPaperKeys[kNSensorID + i - 1], value);
+    for (std::size_t key = 0; key < kPaperKeyCount; ++key) {
+        const PaperField& field = kPaperFields[key];
+        switch (field.kind) {
+        case FieldKind::Name:
+            AppendKey(text, field.key, names[key]);
+            break;
+        case FieldKind::Type: {
+            // Black-mark tape is stored as die-cut tape; reserved_12_ carries the difference.
+            const int type =
+                paper.*field.signed16 == kTypeBlackMark ? kTypeDieCut : paper.*field.signed16;
+            AppendHex(text, field.key, "0x%x", static_cast<unsigned>(type));
+            break;
+        }
+        case FieldKind::Signed16:
+            AppendNumber(text, field.key, "%lld", paper.*field.signed16);
+            break;
+        case FieldKind::Unsigned16:
+            AppendNumber(text, field.key, "%lld", paper.*field.unsigned16);
+            break;
+        case FieldKind::Unsigned8:
+            AppendNumber(text, field.key, "%lld", paper.*field.unsigned8);
+            break;
+        case FieldKind::Ability01: {
+            uint32_t ability = paper.*field.unsigned32 & ~kAbilityProtected;
+            if (paper.bProtected != 0) {
+                ability |= kAbilityProtected;
+            }
+            AppendHex(text, field.key, "0x%08x", ability);
+            break;
+        }
+        case FieldKind::Hex32:
+            AppendHex(text, field.key, "0x%08x", paper.*field.unsigned32);
+            break;
+        case FieldKind::Sizes:
+            AppendKey(text, field.key, sizesOf(field));
+            break;
+        case FieldKind::Text:
+        case FieldKind::OptionalText:
+            // Every black-mark paper carries its flag, also one that was read as kind 76.
+            AppendKey(text, field.key,
+                      field.text == &PaperDef::reserved_12_ ? ReservedTextFor(paper)
+                                                            : paper.*field.text);
+            break;
+        }
     }
     AppendLine(text, "0");
     AppendLine(text, "");

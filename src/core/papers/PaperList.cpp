@@ -104,6 +104,18 @@ bool PaperList::IsEditable(int index) const {
     return slots[index].bPreset == 0 && slots[index].bProtected == 0;
 }
 
+std::optional<int16_t> PaperList::LowestFreePaperSize() const {
+    const int stored = std::clamp(count, 0, kCapacity);
+    for (int16_t size = kFirstUserPaperSize; size <= kLastUserPaperSize; ++size) {
+        const bool used = std::any_of(slots.begin(), slots.begin() + stored,
+                                      [size](const PaperDef& p) { return p.nPaperSize == size; });
+        if (!used) {
+            return size;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> PaperList::UserSourceText(int numberOfPapers) const {
     const int last = std::clamp(numberOfPapers, 0, kSlots);
     std::vector<const PaperDef*> papers;

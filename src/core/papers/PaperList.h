@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "papers/MdtHeader.h"
 #include "papers/PaperDef.h"
 
@@ -16,7 +17,10 @@ class PaperList {
 public:
     static constexpr int kCapacity = 100;
     static constexpr int kSlots = kCapacity + 1; // the last slot is only a landing place
-    static constexpr int kStringListFull = 1109; // shown when a file holds a 101st paper
+    static constexpr int kStringListFull = resource::string::kListFull; // a 101st paper
+    // The paper size numbers a paper made by the user takes.
+    static constexpr int16_t kFirstUserPaperSize = 513;
+    static constexpr int16_t kLastUserPaperSize = 612;
 
     std::array<PaperDef, kSlots> slots{};
     int count = 0;
@@ -44,6 +48,9 @@ public:
     // clears bFull, as the list then has room again.
     void Remove(int index);
     bool IsEditable(int index) const;
+    // The lowest paper size number of kFirstUserPaperSize..kLastUserPaperSize that no paper
+    // of the list (slots 0..count-1) uses; nothing when all are taken.
+    std::optional<int16_t> LowestFreePaperSize() const;
 
     // The two writers of the source format: all user papers among the first
     // `numberOfPapers` slots, or only the selected paper as Paper00.

@@ -2,6 +2,7 @@
 
 #include "papers/IniDocument.h"
 #include "papers/MdtHeader.h"
+#include "papers/PaperDef.h"
 
 #include <array>
 #include <cstdint>
@@ -12,119 +13,130 @@
 // The key tables shared by the source reader and writer.
 namespace qlx::sourcekeys {
 
-// The paper keys in file order.
-enum PaperKey : int {
-    kSzPaperNameMm,
-    kSzPaperNameInch,
-    kSzPaperWidthStringInch,
-    kSzPaperLengthStringInch,
-    kNType,
-    kNPaperSize,
-    kNPaperWidth,
-    kNImageAreaWidth,
-    kNPaperWidthRes,
-    kNImageAreaWidthRes,
-    kNPaperLength,
-    kNImageAreaLength,
-    kNPaperLengthRes,
-    kNImageAreaLengthRes,
-    kNPhysicalOffsetX,
-    kNPhysicalOffsetY,
-    kWPinOffsetLeft,
-    kWPinOffsetRight,
-    kNMaxFeed,
-    kNMaxLength,
-    kNMinLength,
-    kWSplit,
-    kNClipInfoLeft,
-    kNClipInfoRight,
-    kNClipInfoTop,
-    kNClipInfoBottom,
-    kNVirtualOffsetX,
-    kNVirtualOffsetY,
-    kNCompatiblePaperSizes,
-    kDwPaperAbility01,
-    kDwPaperAbility02,
-    kByReserved001,
-    kByEnergyRank,
-    kLblPitchDot,
-    kMarkNoChkValu,
-    kNSensorID,
-    kByRollWidMm,
-    kByHeadDivide,
-    kNDieStartPlus,
-    kNDieStartRevPlus,
-    kWDieStartFwdPlus,
-    kNAfterFeedPlus,
-    kWPafMediaID,
-    kPresetBlkPos1_1,
-    kPresetBlkPos2_1,
-    kPresetBlkPos2_2,
-    kPresetBlkPos3_1,
-    kPresetBlkPos3_2,
-    kPresetBlkPos3_3,
-    kSzSizeMM,
-    kSzSizeIN,
-    kMediaAtrInfo,
-    kReserved12,
-    kPaperKeyCount
+// How a paper key's value is read and written.
+enum class FieldKind : uint8_t {
+    Name,         // a UTF-16 name field, UTF-8 in the file; required, refused when too long
+    Type,         // nType: signed 16 bits; written in hex, black-mark tape as die-cut tape
+    Signed16,     // decimal (or "0x" hex) kept in the low 16 bits, signed
+    Unsigned16,   // the same, unsigned
+    Unsigned8,    // the low 8 bits
+    Ability01,    // 32 bits in hex; bit 10 mirrors bProtected both ways
+    Hex32,        // 32 bits, written as 0x%08x
+    Sizes,        // nCompatiblePaperSizes: required text, at most 254 bytes kept
+    Text,         // required text, at most 259 bytes kept
+    OptionalText, // text that may be missing (a single blank then)
 };
 
-inline constexpr std::array<std::string_view, kPaperKeyCount> kPaperKeys = {
-    "szPaperName_mm",
-    "szPaperName_inch",
-    "szPaperWidthString_inch",
-    "szPaperLengthString_inch",
-    "nType",
-    "nPaperSize",
-    "nPaperWidth",
-    "nImageAreaWidth",
-    "nPaperWidthRes",
-    "nImageAreaWidthRes",
-    "nPaperLength",
-    "nImageAreaLength",
-    "nPaperLengthRes",
-    "nImageAreaLengthRes",
-    "nPhysicalOffsetX",
-    "nPhysicalOffsetY",
-    "wPinOffsetLeft",
-    "wPinOffsetRight",
-    "nMaxFeed",
-    "nMaxLength",
-    "nMinLength",
-    "wSplit",
-    "nClipInfoLeft",
-    "nClipInfoRight",
-    "nClipInfoTop",
-    "nClipInfoBottom",
-    "nVirtualOffsetX",
-    "nVirtualOffsetY",
-    "nCompatiblePaperSizes",
-    "dwPaperAbility01",
-    "dwPaperAbility02",
-    "byReserved001",
-    "byEnergyRank",
-    "lblPitchDot",
-    "markNoChkValu",
-    "nSensorID",
-    "byRollWidMm",
-    "byHeadDivide",
-    "nDieStartPlus",
-    "nDieStartRevPlus",
-    "wDieStartFwdPlus",
-    "nAfterFeedPlus",
-    "wPafMediaID",
-    "PresetBlkPos1_1",
-    "PresetBlkPos2_1",
-    "PresetBlkPos2_2",
-    "PresetBlkPos3_1",
-    "PresetBlkPos3_2",
-    "PresetBlkPos3_3",
-    "szSizeMM",
-    "szSizeIN",
-    "MediaAtrInfo",
-    "reserved_12_",
+// One paper key: its name in the file, how it is read and written, and the member of
+// PaperDef that holds it (the one that fits its kind). The table below is the only list of
+// the paper keys; the reader and the writer both walk it in file order.
+struct PaperField {
+    std::string_view key;
+    FieldKind kind;
+    PaperName PaperDef::*name = nullptr;
+    PaperSizeText PaperDef::*shortName = nullptr; // a Name field of 15 units
+    int16_t PaperDef::*signed16 = nullptr;
+    uint16_t PaperDef::*unsigned16 = nullptr;
+    uint8_t PaperDef::*unsigned8 = nullptr;
+    uint32_t PaperDef::*unsigned32 = nullptr;
+    std::array<char, 256> PaperDef::*sizes = nullptr;
+    std::string PaperDef::*text = nullptr;
 };
+
+// One row per member type; `kind` refines the default where the key needs it.
+constexpr PaperField Field(std::string_view key, PaperName PaperDef::*m) {
+    return {.key = key, .kind = FieldKind::Name, .name = m};
+}
+constexpr PaperField Field(std::string_view key, PaperSizeText PaperDef::*m) {
+    return {.key = key, .kind = FieldKind::Name, .shortName = m};
+}
+constexpr PaperField Field(std::string_view key, int16_t PaperDef::*m,
+                           FieldKind kind = FieldKind::Signed16) {
+    return {.key = key, .kind = kind, .signed16 = m};
+}
+constexpr PaperField Field(std::string_view key, uint16_t PaperDef::*m) {
+    return {.key = key, .kind = FieldKind::Unsigned16, .unsigned16 = m};
+}
+constexpr PaperField Field(std::string_view key, uint8_t PaperDef::*m) {
+    return {.key = key, .kind = FieldKind::Unsigned8, .unsigned8 = m};
+}
+constexpr PaperField Field(std::string_view key, uint32_t PaperDef::*m,
+                           FieldKind kind = FieldKind::Hex32) {
+    return {.key = key, .kind = kind, .unsigned32 = m};
+}
+constexpr PaperField Field(std::string_view key, std::array<char, 256> PaperDef::*m) {
+    return {.key = key, .kind = FieldKind::Sizes, .sizes = m};
+}
+constexpr PaperField Field(std::string_view key, std::string PaperDef::*m,
+                           FieldKind kind = FieldKind::Text) {
+    return {.key = key, .kind = kind, .text = m};
+}
+
+// The paper keys in file order.
+inline constexpr std::array<PaperField, 53> kPaperFields = {{
+    Field("szPaperName_mm", &PaperDef::szPaperName_mm),
+    Field("szPaperName_inch", &PaperDef::szPaperName_inch),
+    Field("szPaperWidthString_inch", &PaperDef::szPaperWidthString_inch),
+    Field("szPaperLengthString_inch", &PaperDef::szPaperLengthString_inch),
+    Field("nType", &PaperDef::nType, FieldKind::Type),
+    Field("nPaperSize", &PaperDef::nPaperSize),
+    Field("nPaperWidth", &PaperDef::nPaperWidth),
+    Field("nImageAreaWidth", &PaperDef::nImageAreaWidth),
+    Field("nPaperWidthRes", &PaperDef::nPaperWidthRes),
+    Field("nImageAreaWidthRes", &PaperDef::nImageAreaWidthRes),
+    Field("nPaperLength", &PaperDef::nPaperLength),
+    Field("nImageAreaLength", &PaperDef::nImageAreaLength),
+    Field("nPaperLengthRes", &PaperDef::nPaperLengthRes),
+    Field("nImageAreaLengthRes", &PaperDef::nImageAreaLengthRes),
+    Field("nPhysicalOffsetX", &PaperDef::nPhysicalOffsetX),
+    Field("nPhysicalOffsetY", &PaperDef::nPhysicalOffsetY),
+    Field("wPinOffsetLeft", &PaperDef::wPinOffsetLeft),
+    Field("wPinOffsetRight", &PaperDef::wPinOffsetRight),
+    Field("nMaxFeed", &PaperDef::nMaxFeed),
+    Field("nMaxLength", &PaperDef::nMaxLength),
+    Field("nMinLength", &PaperDef::nMinLength),
+    Field("wSplit", &PaperDef::wSplit),
+    Field("nClipInfoLeft", &PaperDef::nClipInfoLeft),
+    Field("nClipInfoRight", &PaperDef::nClipInfoRight),
+    Field("nClipInfoTop", &PaperDef::nClipInfoTop),
+    Field("nClipInfoBottom", &PaperDef::nClipInfoBottom),
+    Field("nVirtualOffsetX", &PaperDef::nVirtualOffsetX),
+    Field("nVirtualOffsetY", &PaperDef::nVirtualOffsetY),
+    Field("nCompatiblePaperSizes", &PaperDef::nCompatiblePaperSizes),
+    Field("dwPaperAbility01", &PaperDef::dwPaperAbility01, FieldKind::Ability01),
+    Field("dwPaperAbility02", &PaperDef::dwPaperAbility02),
+    Field("byReserved001", &PaperDef::byReserved001),
+    Field("byEnergyRank", &PaperDef::byEnergyRank),
+    Field("lblPitchDot", &PaperDef::lblPitchDot),
+    Field("markNoChkValu", &PaperDef::markNoChkValu),
+    Field("nSensorID", &PaperDef::nSensorID),
+    Field("byRollWidMm", &PaperDef::byRollWidMm),
+    Field("byHeadDivide", &PaperDef::byHeadDivide),
+    Field("nDieStartPlus", &PaperDef::nDieStartPlus),
+    Field("nDieStartRevPlus", &PaperDef::nDieStartRevPlus),
+    Field("wDieStartFwdPlus", &PaperDef::wDieStartFwdPlus),
+    Field("nAfterFeedPlus", &PaperDef::nAfterFeedPlus),
+    Field("wPafMediaID", &PaperDef::wPafMediaID),
+    Field("PresetBlkPos1_1", &PaperDef::PresetBlkPos1_1),
+    Field("PresetBlkPos2_1", &PaperDef::PresetBlkPos2_1),
+    Field("PresetBlkPos2_2", &PaperDef::PresetBlkPos2_2),
+    Field("PresetBlkPos3_1", &PaperDef::PresetBlkPos3_1),
+    Field("PresetBlkPos3_2", &PaperDef::PresetBlkPos3_2),
+    Field("PresetBlkPos3_3", &PaperDef::PresetBlkPos3_3),
+    Field("szSizeMM", &PaperDef::szSizeMM),
+    Field("szSizeIN", &PaperDef::szSizeIN, FieldKind::OptionalText),
+    Field("MediaAtrInfo", &PaperDef::MediaAtrInfo),
+    Field("reserved_12_", &PaperDef::reserved_12_),
+}};
+inline constexpr std::size_t kPaperKeyCount = kPaperFields.size();
+// The keys alone, packed together for the reader's line matching.
+inline constexpr std::array<std::string_view, kPaperKeyCount> kPaperKeys = [] {
+    std::array<std::string_view, kPaperKeyCount> keys{};
+    for (std::size_t i = 0; i < kPaperKeyCount; ++i) {
+        keys[i] = kPaperFields[i].key;
+    }
+    return keys;
+}();
 
 inline constexpr std::array<std::string_view, 3> kVersionKeys = {"FormatVersion", "ModelVersion",
                                                                  "OutputFileName"};

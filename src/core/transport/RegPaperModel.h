@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "platform/Spooler.h"
 
 #include <array>
@@ -14,10 +15,10 @@ namespace qlx {
 // its two texts and buttons to this.
 class RegPaperModel {
 public:
-    static constexpr int kStringSent = 2220;
-    static constexpr int kStringFileUnreadable = 2230;
-    static constexpr int kStringSendFailed = 2231;
-    static constexpr int kStringUnsupportedPort = 2300;
+    static constexpr int kStringSent = resource::string::kSent;
+    static constexpr int kStringFileUnreadable = resource::string::kSendFileUnreadable;
+    static constexpr int kStringSendFailed = resource::string::kSendFailed;
+    static constexpr int kStringUnsupportedPort = resource::string::kUnsupportedPort;
     // The queue's port while a serial transfer runs, so that no print job uses the line.
     static constexpr const char* kParkingPort = "FILE:";
 

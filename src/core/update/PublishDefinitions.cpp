@@ -1,5 +1,6 @@
 #include "update/PublishDefinitions.h"
 
+#include "app/ResourceIds.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
@@ -7,6 +8,7 @@
 #include "update/DriverFolderGuard.h"
 #include "update/ToolOutputCheck.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,24 +16,6 @@
 namespace qlx {
 
 namespace {
-
-bool CopiesToDestination(PublishVariant variant) {
-    return variant != PublishVariant::Send && variant != PublishVariant::SavePrinterFile;
-}
-
-// Export leaves a read-only file in the user's folder alone (the copy then fails); the
-// driver folder's files are the program's own and are made writable first.
-bool ClearsReadOnlyOnDestination(PublishVariant variant) {
-    switch (variant) {
-    case PublishVariant::Delete:
-    case PublishVariant::Import:
-    case PublishVariant::Replace:
-    case PublishVariant::Add:
-        return true;
-    default:
-        return false;
-    }
-}
 
 std::string LastTwo(const std::string& text) {
     return text.size() <= 2 ? text : text.substr(text.size() - 2);
@@ -62,26 +46,39 @@ std::string PrinterFileName(const MdtHeader& header) {
     return "pdt" + LastTwo(header.byModelCode) + LastTwo(header.bySeriesCode) + ".bin";
 }
 
-std::string FamilyCode(PublishVariant variant) {
-    return variant == PublishVariant::Replace || variant == PublishVariant::Add ? "qlx5sr"
-                                                                                : "qlx5sR";
-}
+namespace {
 
-PublishMessageIds PublishMessages(PublishVariant variant) {
-    switch (variant) {
-    case PublishVariant::Export:
-        return {1004, 0, 1103};
-    case PublishVariant::Import:
-        return {1005, 1006, 1104};
-    case PublishVariant::Delete:
-    case PublishVariant::Replace:
-    case PublishVariant::Add:
-        return {0, 0, 1102};
-    case PublishVariant::Send:
-    case PublishVariant::SavePrinterFile:
-        return {};
+namespace rs = resource::string;
+
+constexpr std::array<PublishVariantRow, 7> kVariants = {{
+    // variant, family, copies, clears read-only, messages {success, second, failure}
+    {PublishVariant::Export, "qlx5sR", true, false, {rs::kExported, 0, rs::kExportFailed}},
+    {PublishVariant::Delete, "qlx5sR", true, true, {0, 0, rs::kInstallFailed}},
+    {PublishVariant::Import,
+     "qlx5sR",
+     true,
+     true,
+     {rs::kImported, rs::kChangesInstalled, rs::kImportFailed}},
+    {PublishVariant::Replace, "qlx5sr", true, true, {0, 0, rs::kInstallFailed}},
+    {PublishVariant::Add, "qlx5sr", true, true, {0, 0, rs::kInstallFailed}},
+    {PublishVariant::Send, "qlx5sR", false, false, {}},
+    {PublishVariant::SavePrinterFile, "qlx5sR", false, false, {}},
+}};
+
+constexpr bool RowsInEnumOrder() {
+    for (size_t i = 0; i < kVariants.size(); ++i) {
+        if (static_cast<size_t>(kVariants[i].variant) != i) {
+            return false;
+        }
     }
-    return {};
+    return true;
+}
+static_assert(RowsInEnumOrder(), "one row per variant, in the order of PublishVariant");
+
+} // namespace
+
+const PublishVariantRow& PublishVariantInfo(PublishVariant variant) {
+    return kVariants.at(static_cast<size_t>(variant));
 }
 
 bool RunTool(const std::vector<std::string>& argv, const std::function<void()>& whileWaiting) {
@@ -122,13 +119,14 @@ PublishOutcome PublishDefinitions(const PublishEnvironment& environment, Publish
     const std::string temporaryTable = temp + environment.modelCode + "ed.mdt";
     const std::string printerFileName = PrinterFileName(environment.header);
     const std::string temporaryPrinterFile = temp + printerFileName;
-    const std::string family = FamilyCode(variant);
+    const PublishVariantRow& row = PublishVariantInfo(variant);
+    const std::string family(row.familyCode);
 
     // The driver folder takes one publication at a time, from its first temporary file to
     // its last copy, so that two publishers (also two of one user, who share the temporary
     // folder) never mix their files.
     std::unique_ptr<DriverFolderGuard> guard;
-    if (ClearsReadOnlyOnDestination(variant)) {
+    if (row.clearsReadOnly) {
         guard = DriverFolderGuard::Enter(
             destinationFolder,
             DriverFolderGuard::InstalledNames(environment.modelCode, printerFileName),
@@ -150,7 +148,7 @@ PublishOutcome PublishDefinitions(const PublishEnvironment& environment, Publish
         const platform::ScopedScratchWrites scratch;
         writeSource(temporarySource); // judged by the files that follow, not by its result
     }
-    if (CopiesToDestination(variant)) {
+    if (row.copiesToDestination) {
         // An imported file may carry the read-only bit into its copy.
         MakeWritableIfPresent(temporarySource);
     }
@@ -191,7 +189,7 @@ PublishOutcome PublishDefinitions(const PublishEnvironment& environment, Publish
         produced = outcome.problem.empty();
     }
 
-    if (!CopiesToDestination(variant)) {
+    if (!row.copiesToDestination) {
         cleanUpTemporaries();
         if (produced) {
             outcome.ok = true;
@@ -230,9 +228,9 @@ PublishOutcome PublishDefinitions(const PublishEnvironment& environment, Publish
             return outcome;
         }
     }
-    const platform::Status installed = platform::InstallFiles(
-        copies, ClearsReadOnlyOnDestination(variant) ? platform::ReadOnlyTargets::MakeWritable
-                                                     : platform::ReadOnlyTargets::Refuse);
+    const platform::Status installed =
+        platform::InstallFiles(copies, row.clearsReadOnly ? platform::ReadOnlyTargets::MakeWritable
+                                                          : platform::ReadOnlyTargets::Refuse);
     if (!installed) {
         // The message names the file that failed: the one whose target or source the error
         // is about.

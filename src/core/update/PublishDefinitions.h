@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -93,10 +94,24 @@ struct PublishMessageIds {
     int successSecond = 0;
     int failure = 0;
 };
-PublishMessageIds PublishMessages(PublishVariant variant);
 
-// "qlx5sr" for the editor's variants (Replace, Add), "qlx5sR" for the others.
-std::string FamilyCode(PublishVariant variant);
+// Everything that tells one publish variant from another, one row per variant: a new variant
+// is one row here plus its caller.
+struct PublishVariantRow {
+    PublishVariant variant;
+    // Names the tools: "qlx5sr" for the editor's variants (Replace, Add), "qlx5sR" for the
+    // others.
+    std::string_view familyCode;
+    // The three results go to the destination folder; otherwise (Send, Save printer file)
+    // the printer file is handed on and the source and table are deleted.
+    bool copiesToDestination;
+    // A read-only destination file is made writable before it is replaced. Export leaves a
+    // read-only file in the user's folder alone (the copy then fails); the driver folder's
+    // files are the program's own.
+    bool clearsReadOnly;
+    PublishMessageIds messages;
+};
+const PublishVariantRow& PublishVariantInfo(PublishVariant variant);
 
 // Starts a tool with its argument vector and waits for it, calling `whileWaiting` meanwhile.
 // False when the tool could not be started; its exit status is not judged here.

@@ -1,8 +1,8 @@
 #include "editor/CAdvanceDlg.h"
 
+#include "app/ResourceIds.h"
 #include "common/ResourceLibrary.h"
 #include "editor/CSpinArrows.h"
-#include "editor/EditorControls.h"
 #include "editor/ShowControlStates.h"
 
 #include <QComboBox>
@@ -17,7 +17,7 @@ namespace ac = advance_controls;
 
 namespace {
 
-constexpr int kTemplate = 134;
+constexpr int kTemplate = ac::kTemplate;
 
 constexpr std::pair<int, int> kEditsAndSpins[] = {{ac::kOffsetX, ac::kOffsetXSpin},
                                                   {ac::kOffsetY, ac::kOffsetYSpin},
@@ -34,7 +34,7 @@ CAdvanceDlg::CAdvanceDlg(PaperDef& paper, bool bInch, char decimalSeparator, int
       messages_(this) {
     const ResourceLibrary& resources = ResourceLibrary::Instance();
     resources.LoadDialogTemplate(kTemplate, *this);
-    picture_ = resources.Bitmap(ac::kPictureBitmap);
+    picture_ = resources.Bitmap(resource::bitmap::kAdvancedOffsets);
 
     for (const int list : kLists) {
         auto* combo = Control<QComboBox>(*this, list);

@@ -1,10 +1,10 @@
 #include "editor/CNewLabelDlg.h"
 
+#include "app/ResourceIds.h"
 #include "common/ResourceLibrary.h"
 #include "common/ToolWaitGuard.h"
 #include "editor/CAdvanceDlg.h"
 #include "editor/CSpinArrows.h"
-#include "editor/EditorControls.h"
 #include "editor/ShowControlStates.h"
 
 #include <QComboBox>
@@ -20,7 +20,7 @@ namespace pc = paper_controls;
 
 namespace {
 
-constexpr int kTemplate = 129;
+constexpr int kTemplate = pc::kTemplate;
 
 // Each value box with its arrows.
 constexpr std::pair<int, int> kValueEdits[] = {{pc::kWidth, pc::kWidthSpin},
@@ -35,13 +35,13 @@ constexpr std::pair<int, int> kValueEdits[] = {{pc::kWidth, pc::kWidthSpin},
 
 } // namespace
 
-CNewLabelDlg::CNewLabelDlg(PaperEditorRequest& request, QWidget* parent, PublishFunction publish)
-    : QDialog(parent), request_(request), publish_(ToolWaitGuard::Around(std::move(publish))),
-      messages_(this) {
+CNewLabelDlg::CNewLabelDlg(PaperDef& work, const PaperList& list, const PaperEditorRequest& request,
+                           QWidget* parent, PublishFunction publish)
+    : QDialog(parent), list_(list), request_(request),
+      publish_(ToolWaitGuard::Around(std::move(publish))), messages_(this) {
     const ResourceLibrary& resources = ResourceLibrary::Instance();
     resources.LoadDialogTemplate(kTemplate, *this);
-    model_ =
-        std::make_unique<PaperEditorModel>(request_.work, PaperEditorSetupFor(request_), resources);
+    model_ = std::make_unique<PaperEditorModel>(work, request_, resources);
     setWindowTitle(QString::fromStdString(model_->Title()));
 
     if (auto* kind = Control<QComboBox>(*this, pc::kKind)) {
@@ -137,7 +137,7 @@ void CNewLabelDlg::Finish(const SaveOutcome& outcome) {
         edit->setFocus(Qt::OtherFocusReason);
         edit->selectAll();
     }
-    if (outcome.result != 0) {
+    if (outcome.result != kEditorResultNone) {
         done(outcome.result);
     }
 }
@@ -146,17 +146,17 @@ void CNewLabelDlg::accept() {
     if (!model_->OkEnabled()) {
         return; // a full list takes no paper, whatever reached the button
     }
-    Finish(model_->AddAsNew(request_.list, request_.publish, publish_));
+    Finish(model_->AddAsNew(list_, request_.publish, publish_));
 }
 
 void CNewLabelDlg::OnOverwrite() {
-    Finish(model_->Overwrite(request_.list, request_.publish, publish_));
+    Finish(model_->Overwrite(list_, request_.publish, publish_));
 }
 
 void CNewLabelDlg::OnAdvanced() {
     PaperDef& paper = model_->PrepareAdvanced();
-    CAdvanceDlg advanced(paper, request_.bInch != 0, request_.decimalSeparator,
-                         request_.profile.nResolutionDpi, this);
+    CAdvanceDlg advanced(paper, request_.settings.bInch, request_.settings.decimalSeparator,
+                         request_.settings.profile.nResolutionDpi, this);
     advanced.exec();
 }
 

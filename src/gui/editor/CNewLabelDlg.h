@@ -18,15 +18,16 @@ namespace qlx {
 // The paper editor (template 129): one paper as texts in the user's unit, the kind, the
 // spin arrows, the preview pictures and the Advanced, Overwrite and Add buttons. Every event
 // goes to PaperEditorModel; the dialog copies its control states back and repaints when it
-// says so. It ends with 1 (added), 10 (overwritten) or 0 (cancelled); on 1 and 10 the driver
-// folder already holds the published files.
+// says so. It ends with a PaperEditorResult (added, overwritten, or none when cancelled); on
+// added and overwritten the driver folder already holds the published files.
 class CNewLabelDlg final : public QDialog {
     Q_OBJECT
 public:
     // `publish` defaults to the driver update; tests may hand in a stand-in. The tools run
     // with the windows painted and deaf to input.
-    explicit CNewLabelDlg(PaperEditorRequest& request, QWidget* parent = nullptr,
-                          PublishFunction publish = {});
+    // `work` is edited in place; `list` holds the stored papers.
+    CNewLabelDlg(PaperDef& work, const PaperList& list, const PaperEditorRequest& request,
+                 QWidget* parent = nullptr, PublishFunction publish = {});
     ~CNewLabelDlg() override;
 
     const PaperEditorModel& Model() const { return *model_; }
@@ -54,7 +55,8 @@ private:
     void Finish(const SaveOutcome& outcome);
     const QPixmap& Picture(int number);
 
-    PaperEditorRequest& request_;
+    const PaperList& list_;
+    PaperEditorRequest request_;
     PublishFunction publish_;
     MessageBoxService messages_;
     std::unique_ptr<PaperEditorModel> model_;

@@ -4,9 +4,10 @@
 
 namespace qlx {
 
-int DialogPaperEditor::Run(PaperEditorRequest& request) {
-    CNewLabelDlg dialog(request, owner_.data());
-    return dialog.exec();
+PaperEditorResult DialogPaperEditor::Run(PaperDef& work, const PaperList& list,
+                                         const PaperEditorRequest& request) {
+    CNewLabelDlg dialog(work, list, request, owner_.data());
+    return static_cast<PaperEditorResult>(dialog.exec());
 }
 
 } // namespace qlx

@@ -12,7 +12,8 @@ namespace qlx {
 class DialogPaperEditor final : public PaperEditor {
 public:
     explicit DialogPaperEditor(QWidget* owner) : owner_(owner) {}
-    int Run(PaperEditorRequest& request) override;
+    PaperEditorResult Run(PaperDef& work, const PaperList& list,
+                          const PaperEditorRequest& request) override;
 
 private:
     QPointer<QWidget> owner_;

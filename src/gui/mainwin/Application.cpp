@@ -8,6 +8,7 @@
 
 #include "app/ApplicationCaption.h"
 #include "app/CommandLine.h"
+#include "app/ResourceIds.h"
 #include "app/StartupDecision.h"
 #include "common/MessageBoxService.h"
 #include "common/ResourceLibrary.h"
@@ -58,7 +59,7 @@ int Application::Run(const std::vector<std::string>& arguments) {
 
     const ResourceLibrary& library = ResourceLibrary::Instance();
     QCoreApplication::setApplicationName(QString::fromStdString(ApplicationCaption(library)));
-    QApplication::setWindowIcon(library.Icon(128));
+    QApplication::setWindowIcon(library.Icon(resource::icon::kProgram));
 
     bool autoCloseSet = false;
     const int autoCloseMs = qEnvironmentVariableIntValue("QLX_AUTOCLOSE_MS", &autoCloseSet);
@@ -92,7 +93,7 @@ void Application::ListenForRaiseRequests() {
 // follow it), as a second start looks for it; a nested dialog, when one is open, comes up
 // with it.
 void Application::RaiseMainWindow() {
-    const QString title = ResourceLibrary::Instance().Text(100);
+    const QString title = ResourceLibrary::Instance().Text(resource::string::kProgramTitle);
     QWidget* window = nullptr;
     for (QWidget* candidate : QApplication::topLevelWidgets()) {
         if (candidate->isVisible() && candidate->windowTitle().startsWith(title)) {

@@ -1,6 +1,7 @@
 #include "mainwin/CAboutDlg.h"
 
 #include "app/FormatMessage.h"
+#include "app/ResourceIds.h"
 #include "common/ResourceLibrary.h"
 
 #include <QLabel>
@@ -10,15 +11,15 @@
 namespace qlx {
 
 namespace {
-constexpr int kStringVersion = 102;
-constexpr int kStringYear = 103;
-constexpr int kControlVersion = 1048;
-constexpr int kControlYear = 1047;
+constexpr int kStringVersion = resource::string::kVersion;
+constexpr int kStringYear = resource::string::kCopyright;
+constexpr int kControlVersion = resource::about_controls::kVersion;
+constexpr int kControlYear = resource::about_controls::kYear;
 } // namespace
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     const ResourceLibrary& resources = ResourceLibrary::Instance();
-    resources.LoadDialogTemplate(100, *this);
+    resources.LoadDialogTemplate(resource::about_controls::kTemplate, *this);
     if (auto* version = Control<QLabel>(*this, kControlVersion)) {
         version->setText(
             QString::fromStdString(FormatMessage(resources.String(kStringVersion), {kVersion})));
@@ -28,7 +29,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
             QString::fromStdString(FormatMessage(resources.String(kStringYear), {kYear})));
     }
     if (auto* icon = findChild<QLabel*>(QStringLiteral("icon"))) {
-        icon->setPixmap(resources.Icon(128).pixmap(32, 32));
+        icon->setPixmap(resources.Icon(resource::icon::kProgram).pixmap(32, 32));
     }
 }
 

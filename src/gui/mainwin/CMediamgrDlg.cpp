@@ -25,25 +25,26 @@ namespace qlx {
 
 namespace {
 
-constexpr int kTemplate = 102;
-constexpr int kIcon = 128;
-constexpr int kMenu = 1450;
-constexpr int kStringCaption = 100;
-constexpr int kStringAbout = 101;
-constexpr int kControlList = 1000;
-constexpr int kControlNew = 1001;
-constexpr int kControlEdit = 1002;
-constexpr int kControlDelete = 1003;
-constexpr int kControlOption = 1006;
-constexpr int kControlWidth = 1007;
-constexpr int kControlLength = 1008;
-constexpr int kControlEnergy = 1090;
-constexpr int kControlKind = 1191;
-constexpr int kControlGapOrMarkLabel = 1192;
-constexpr int kControlGapOrMark = 1193;
-constexpr int kControlMargins = 1194;
-constexpr int kControlPopup = 1014;
-constexpr int kControlAbout = 16;
+namespace mc = resource::main_controls;
+constexpr int kTemplate = mc::kTemplate;
+constexpr int kIcon = resource::icon::kProgram;
+constexpr int kMenu = resource::menu::kSplitButton;
+constexpr int kStringCaption = resource::string::kProgramTitle;
+constexpr int kStringAbout = resource::string::kAboutCommand;
+constexpr int kControlList = mc::kList;
+constexpr int kControlNew = mc::kNew;
+constexpr int kControlEdit = mc::kEdit;
+constexpr int kControlDelete = mc::kDelete;
+constexpr int kControlOption = mc::kOption;
+constexpr int kControlWidth = mc::kWidth;
+constexpr int kControlLength = mc::kLength;
+constexpr int kControlEnergy = mc::kEnergy;
+constexpr int kControlKind = mc::kKind;
+constexpr int kControlGapOrMarkLabel = mc::kGapOrMarkLabel;
+constexpr int kControlGapOrMark = mc::kGapOrMark;
+constexpr int kControlMargins = mc::kMargins;
+constexpr int kControlPopup = mc::kPopup;
+constexpr int kControlAbout = mc::kAbout;
 
 template <class T> void SetEnabled(const QWidget& dialog, int control, bool enabled) {
     if (auto* widget = Control<T>(dialog, control)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PaperEditor.h"
+#include "app/ResourceIds.h"
 #include "common/MessageBoxService.h"
 #include "mainwin/MediamgrModel.h"
 
@@ -27,13 +28,13 @@ class CMediamgrDlg final : public QDialog {
     Q_OBJECT
 public:
     // Commands that reach the window by number (buttons, the split button's menu, About).
-    static constexpr int kCommandAbout = 16;
-    static constexpr int kCommandOption = 1451;
-    static constexpr int kCommandSendPaper = 1452;
-    static constexpr int kCommandFileOut = 1453;
-    static constexpr int kControlExport = 1004;
-    static constexpr int kControlImport = 1005;
-    static constexpr int kControlSend = 1013;
+    static constexpr int kCommandAbout = resource::main_controls::kAbout;
+    static constexpr int kCommandOption = resource::command::kOption;
+    static constexpr int kCommandSendPaper = resource::command::kSendPaper;
+    static constexpr int kCommandFileOut = resource::command::kFileOut;
+    static constexpr int kControlExport = resource::main_controls::kExport;
+    static constexpr int kControlImport = resource::main_controls::kImport;
+    static constexpr int kControlSend = resource::main_controls::kSend;
 
     // `publisher` defaults to the driver update; tests hand in a stand-in.
     explicit CMediamgrDlg(const MainWindowSetup& setup, MediamgrModel::Publisher publisher = {},

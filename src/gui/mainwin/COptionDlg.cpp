@@ -1,5 +1,6 @@
 #include "mainwin/COptionDlg.h"
 
+#include "app/ResourceIds.h"
 #include "common/ResourceLibrary.h"
 
 #include <QPushButton>
@@ -8,12 +9,12 @@
 namespace qlx {
 
 namespace {
-constexpr int kRadioMm = 1031;
-constexpr int kRadioInch = 1032;
+constexpr int kRadioMm = resource::option_controls::kMm;
+constexpr int kRadioInch = resource::option_controls::kInch;
 } // namespace
 
 COptionDlg::COptionDlg(int& bInch, QWidget* parent) : QDialog(parent), bInch_(bInch) {
-    ResourceLibrary::Instance().LoadDialogTemplate(133, *this);
+    ResourceLibrary::Instance().LoadDialogTemplate(resource::option_controls::kTemplate, *this);
     auto* mm = Control<QRadioButton>(*this, kRadioMm);
     auto* inch = Control<QRadioButton>(*this, kRadioInch);
     if (mm != nullptr && inch != nullptr) {

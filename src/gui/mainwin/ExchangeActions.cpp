@@ -1,5 +1,6 @@
 #include "mainwin/ExchangeActions.h"
 
+#include "app/ResourceIds.h"
 #include "common/FileDialogService.h"
 #include "common/ResourceLibrary.h"
 #include "common/ToolWaitGuard.h"
@@ -14,11 +15,11 @@ namespace qlx {
 
 namespace {
 
-constexpr int kStringExportTitle = 301;
-constexpr int kStringImportTitle = 302;
-constexpr int kStringImportFilter = 311;
-constexpr int kStringSaveTitle = 2100;
-constexpr int kStringSaveFilter = 2110;
+constexpr int kStringExportTitle = resource::string::kExportFolderTitle;
+constexpr int kStringImportTitle = resource::string::kImportTitle;
+constexpr int kStringImportFilter = resource::string::kImportFilter;
+constexpr int kStringSaveTitle = resource::string::kSavePrinterFileTitle;
+constexpr int kStringSaveFilter = resource::string::kSavePrinterFileFilter;
 
 QString Text(int id) {
     return ResourceLibrary::Instance().Text(id);

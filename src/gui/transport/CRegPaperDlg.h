@@ -15,9 +15,9 @@ namespace qlx {
 class CRegPaperDlg final : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kTemplate = 145;
-    static constexpr int kControlPrinterName = 1058;
-    static constexpr int kControlPaperName = 1057;
+    static constexpr int kTemplate = resource::send_controls::kTemplate;
+    static constexpr int kControlPrinterName = resource::send_controls::kPrinterName;
+    static constexpr int kControlPaperName = resource::send_controls::kPaperName;
 
     explicit CRegPaperDlg(platform::Spooler& spooler, QWidget* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "transport/SendPaperCommand.h"
 
+#include "app/ResourceIds.h"
 #include "common/ResourceLibrary.h"
 #include "mainwin/CMediamgrDlg.h"
 #include "transport/CRegPaperDlg.h"
@@ -9,7 +10,7 @@
 namespace qlx {
 
 namespace {
-constexpr int kControlPaperList = 1000;
+constexpr int kControlPaperList = resource::main_controls::kList;
 }
 
 void InstallSendPaperCommand(CMediamgrDlg& window, platform::Spooler& spooler) {

@@ -1,10 +1,10 @@
 #include "EditorFixture.h"
 
 #include "app/ModelProfile.h"
+#include "app/ResourceIds.h"
 #include "common/ResourceLibrary.h"
 #include "editor/CAdvanceDlg.h"
 #include "editor/CNewLabelDlg.h"
-#include "editor/EditorControls.h"
 #include "mainwin/CMediamgrDlg.h"
 #include "mainwin/MediamgrModel.h"
 #include "papers/MdtSource.h"
@@ -166,11 +166,11 @@ private Q_SLOTS:
         QFETCH(QString, keys);
         QFETCH(QString, shown);
         EditorBench bench;
-        bench.request->bInch = inch ? 1 : 0;
-        bench.request->decimalSeparator = separator;
+        bench.request->settings.bInch = inch;
+        bench.request->settings.decimalSeparator = separator;
         // Black mark, so that the mark boxes are open.
         bench.list->work.reserved_12_ = "0,0,0,0,0,0,2,0,0,0,0,0";
-        CNewLabelDlg d(*bench.request);
+        CNewLabelDlg d(bench.list->work, *bench.list, *bench.request);
         d.show();
         Retype(d, control, keys);
         QCOMPARE(Edit(d, control)->text(), shown);
@@ -182,7 +182,7 @@ private Q_SLOTS:
     // The caret goes back where the rules put it after a refused key.
     void refusedKeyLeavesTheCaretBeforeIt() {
         EditorBench bench;
-        CNewLabelDlg d(*bench.request);
+        CNewLabelDlg d(bench.list->work, *bench.list, *bench.request);
         d.show();
         QLineEdit* width = Edit(d, pc::kWidth);
         QCOMPARE(width->text(), QString("56.0"));
@@ -200,7 +200,7 @@ private Q_SLOTS:
     // Opening values and texts of an edited paper, in millimetres and inches.
     void openingShowsThePaperInTheUsersUnit() {
         EditorBench bench;
-        CNewLabelDlg d(*bench.request);
+        CNewLabelDlg d(bench.list->work, *bench.list, *bench.request);
         d.show();
         QCOMPARE(d.windowTitle(), ResourceLibrary::Instance().Text(202));
         QVERIFY(Shown(d, pc::kOverwrite));
@@ -215,9 +215,9 @@ private Q_SLOTS:
         QCOMPARE(Control<QComboBox>(d, pc::kKind)->currentIndex(), 1);
 
         EditorBench inches(2, PaperEditorMode::New);
-        inches.request->bInch = 1;
-        inches.request->decimalSeparator = ',';
-        CNewLabelDlg n(*inches.request);
+        inches.request->settings.bInch = true;
+        inches.request->settings.decimalSeparator = ',';
+        CNewLabelDlg n(inches.list->work, *inches.list, *inches.request);
         n.show();
         QCOMPARE(n.windowTitle(), ResourceLibrary::Instance().Text(201));
         QVERIFY(!Shown(n, pc::kOverwrite));
@@ -230,7 +230,7 @@ private Q_SLOTS:
     // The kind list opens and closes boxes, hides echoes and ties the bottom to the top.
     void kindSwitch() {
         EditorBench bench;
-        CNewLabelDlg d(*bench.request);
+        CNewLabelDlg d(bench.list->work, *bench.list, *bench.request);
         d.show();
         Retype(d, pc::kTopMargin, "4.5");
         Retype(d, pc::kBottomMargin, "2.0");
@@ -270,7 +270,7 @@ private Q_SLOTS:
     // on the release.
     void spinArrows() {
         EditorBench bench;
-        CNewLabelDlg d(*bench.request);
+        CNewLabelDlg d(bench.list->work, *bench.list, *bench.request);
         d.show();
         QTest::mouseClick(Arrow(d, pc::kWidthSpin, true), Qt::LeftButton);
         QCOMPARE(Text(d, pc::kWidth), QString("56.1"));
@@ -345,7 +345,7 @@ private Q_SLOTS:
         QFETCH(int, picture1033);
         QFETCH(QString, screenshot);
         EditorBench bench;
-        CNewLabelDlg d(*bench.request);
+        CNewLabelDlg d(bench.list->work, *bench.list, *bench.request);
         d.show();
         ChooseKind(d, 2);
         Retype(d, pc::kMarkOffset, markOffset.isEmpty() ? QStringLiteral("1") : markOffset);
@@ -368,7 +368,7 @@ private Q_SLOTS:
     void kindChangeRepaintsThePictures() {
         EditorBench bench;
         bench.list->work.reserved_12_ = "0,0,0,0,0,0,2,0,0,0,0,0";
-        CNewLabelDlg d(*bench.request);
+        CNewLabelDlg d(bench.list->work, *bench.list, *bench.request);
         d.show();
         Retype(d, pc::kMarkOffset, "-1");
         d.grab();
@@ -389,8 +389,8 @@ private Q_SLOTS:
     // Edit right after opening.
     void okWithAFullList() {
         EditorBench full(PaperList::kCapacity);
-        QCOMPARE(full.request->bFull, 1);
-        CNewLabelDlg d(*full.request);
+        QCOMPARE(full.request->bListFull, true);
+        CNewLabelDlg d(full.list->work, *full.list, *full.request);
         d.show();
         QVERIFY(!Enabled(d, pc::kOk));
         Retype(d, pc::kName, "Another name");
@@ -398,7 +398,7 @@ private Q_SLOTS:
         QVERIFY(Enabled(d, pc::kOverwrite));
 
         EditorBench room(PaperList::kCapacity - 1);
-        CNewLabelDlg e(*room.request);
+        CNewLabelDlg e(room.list->work, *room.list, *room.request);
         e.show();
         QVERIFY(Enabled(e, pc::kOk));
     }
@@ -413,7 +413,7 @@ private Q_SLOTS:
             ++publications;
             return PublishOutcome{};
         };
-        CNewLabelDlg d(*bench.request, nullptr, publish);
+        CNewLabelDlg d(bench.list->work, *bench.list, *bench.request, nullptr, publish);
         d.show();
         Retype(d, pc::kName, "Stored 0");
         Click(d, pc::kOk);
@@ -443,7 +443,7 @@ private Q_SLOTS:
             ++publications;
             return PublishOutcome{true, ""};
         };
-        CNewLabelDlg d(*bench.request, nullptr, publish);
+        CNewLabelDlg d(bench.list->work, *bench.list, *bench.request, nullptr, publish);
         d.show();
         QVERIFY(QTest::qWaitForWindowActive(&d));
         QTest::keyClick(&d, Qt::Key_N, Qt::AltModifier);
@@ -505,7 +505,7 @@ private Q_SLOTS:
             outcome.ok = variant == PublishVariant::Add;
             return outcome;
         };
-        CNewLabelDlg d(*bench.request, nullptr, publish);
+        CNewLabelDlg d(bench.list->work, *bench.list, *bench.request, nullptr, publish);
         dialog = &d;
         d.show();
         Retype(d, pc::kName, "Fresh");
@@ -524,7 +524,7 @@ private Q_SLOTS:
         bench.list->work.byEnergyRank = 12;
         bench.list->work.reserved_12_ = "0,0,0,0,0,0,1,0,0,1,-1";
         PaperDef& paper = bench.list->work;
-        CNewLabelDlg d(*bench.request);
+        CNewLabelDlg d(bench.list->work, *bench.list, *bench.request);
         d.show();
         ChooseKind(d, 1);
         bool ran = false;
@@ -613,12 +613,13 @@ private Q_SLOTS:
         };
         struct TypingEditor final : PaperEditor {
             PublishFunction publish;
-            int Run(PaperEditorRequest& request) override {
-                CNewLabelDlg d(request, nullptr, publish);
+            PaperEditorResult Run(PaperDef& work, const PaperList& list,
+                                  const PaperEditorRequest& request) override {
+                CNewLabelDlg d(work, list, request, nullptr, publish);
                 d.show();
                 Retype(d, pc::kName, QStringLiteral("My first label"));
                 QTest::keyClick(Edit(d, pc::kName), Qt::Key_Return);
-                return d.result();
+                return static_cast<PaperEditorResult>(d.result());
             }
         } editor;
         editor.publish = publish;

@@ -14,13 +14,13 @@ EditorBench::EditorBench(int storedPapers, PaperEditorMode mode)
     list->nSelected = list->count > 0 ? list->count - 1 : 0;
     list->work = list->count > 0 ? list->slots[static_cast<size_t>(list->nSelected)]
                                  : MakeEditorPaper("New paper", 513);
-    request = std::make_unique<PaperEditorRequest>(list->work, *list);
+    request = std::make_unique<PaperEditorRequest>();
     request->mode = mode;
     request->modelCode = "qlx530e";
-    request->nSelected = list->nSelected;
-    request->bOkAtStart = mode == PaperEditorMode::New ? 1 : 0;
-    request->bFull = list->bFull;
-    request->profile = ModelProfileFor("qlx530e");
+    request->selectedIndex = list->nSelected;
+    request->bOkAtStart = mode == PaperEditorMode::New;
+    request->bListFull = list->bFull != 0;
+    request->settings.profile = ModelProfileFor("qlx530e");
 }
 
 } // namespace qlx::testing

@@ -41,14 +41,15 @@ public:
     int result = 0;
     int runs = 0;
     PaperEditorMode lastMode{};
-    std::function<void(PaperEditorRequest&)> change;
-    int Run(PaperEditorRequest& request) override {
+    std::function<void(PaperDef& work, const PaperEditorRequest& request)> change;
+    PaperEditorResult Run(PaperDef& work, const PaperList&,
+                          const PaperEditorRequest& request) override {
         ++runs;
         lastMode = request.mode;
         if (change) {
-            change(request);
+            change(work, request);
         }
-        return result;
+        return static_cast<PaperEditorResult>(result);
     }
 };
 

@@ -216,9 +216,9 @@ private Q_SLOTS:
         QVERIFY(w.dialog->Initialise());
         CMediamgrDlg& d = *w.dialog;
         int size = 0;
-        w.editor->change = [&](PaperEditorRequest& r) {
-            size = r.work.nPaperSize;
-            QCOMPARE(r.bOkAtStart, 1);
+        w.editor->change = [&](PaperDef& work, const PaperEditorRequest& r) {
+            size = work.nPaperSize;
+            QCOMPARE(r.bOkAtStart, true);
         };
         w.editor->result = kEditorResultAdd;
         Click(d, 1001);
@@ -238,9 +238,9 @@ private Q_SLOTS:
         QCOMPARE(ListedNames(d)[3], QStringLiteral("Mine 1"));
 
         // Edit replaces the selected paper in place.
-        w.editor->change = [](PaperEditorRequest& r) {
-            QCOMPARE(r.bOkAtStart, 0);
-            TextCodec::Store(u"Edited", r.work.szPaperName_mm);
+        w.editor->change = [](PaperDef& work, const PaperEditorRequest& r) {
+            QCOMPARE(r.bOkAtStart, false);
+            TextCodec::Store(u"Edited", work.szPaperName_mm);
         };
         w.editor->result = kEditorResultReplace;
         Click(d, 1002);

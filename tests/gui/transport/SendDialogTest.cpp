@@ -94,7 +94,10 @@ PaperDef MakePaper(const std::string& name, int size) {
 
 class CountingEditor final : public PaperEditor {
 public:
-    int Run(PaperEditorRequest&) override { return ++runs, 0; }
+    PaperEditorResult Run(PaperDef&, const PaperList&, const PaperEditorRequest&) override {
+        ++runs;
+        return kEditorResultNone;
+    }
     int runs = 0;
 };
 

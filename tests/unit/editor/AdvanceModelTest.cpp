@@ -1,5 +1,5 @@
 #include "editor/AdvanceModel.h"
-#include "editor/EditorControls.h"
+#include "app/ResourceIds.h"
 #include "support/FakeStrings.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "editor/PaperEditorModel.h"
+#include "app/ResourceIds.h"
 #include "editor/ControlsToPaper.h"
-#include "editor/EditorControls.h"
 #include "editor/NameText.h"
 #include "support/FakeStrings.h"
 
@@ -44,9 +44,9 @@ PaperDef Saved(int kindSelection, const char* name, int16_t size) {
     return p;
 }
 
-PaperEditorSetup EditorSetup(int mode, bool inch = false, char separator = '.') {
-    PaperEditorSetup s;
-    s.mode = mode;
+PaperEditorRequest EditorSetup(int mode, bool inch = false, char separator = '.') {
+    PaperEditorRequest s;
+    s.mode = mode == 1 ? PaperEditorMode::Edit : PaperEditorMode::New;
     s.settings = Settings300(inch, separator);
     s.bOkAtStart = mode == 0;
     s.driverFolder = "/drivers/3";
@@ -225,7 +225,7 @@ TEST_F(PaperEditorModelTest, RefusedTypingKeepsTheTextAndEcho) {
 
 TEST_F(PaperEditorModelTest, OkFollowsTheNameUnlessTheListIsFull) {
     PaperDef work = Saved(1, "Mine", 513);
-    PaperEditorSetup edit = EditorSetup(1);
+    PaperEditorRequest edit = EditorSetup(1);
     const PaperEditorModel opened(work, edit, strings);
     EXPECT_TRUE(opened.OkEnabled()) << "filling the name enables OK in Edit";
 
@@ -292,7 +292,7 @@ TEST_F(PaperEditorModelTest, AddAsNewPublishesTheStoredPapersAndThisOneOnce) {
 TEST_F(PaperEditorModelTest, AddAsNewFromEditTakesTheFirstFreeIdAndRestoresItOnRefusal) {
     PaperDef work = stored->slots[1];
     work.wPafMediaID = "513";
-    PaperEditorSetup setup = EditorSetup(1);
+    PaperEditorRequest setup = EditorSetup(1);
     setup.selectedIndex = 1;
     PaperEditorModel m(work, setup, strings);
 
@@ -312,7 +312,7 @@ TEST_F(PaperEditorModelTest, AddAsNewFromEditTakesTheFirstFreeIdAndRestoresItOnR
 
 TEST_F(PaperEditorModelTest, FailedCopyStaysOpenAndEveryAttemptPublishesOnce) {
     PaperDef work = stored->slots[1];
-    PaperEditorSetup setup = EditorSetup(1);
+    PaperEditorRequest setup = EditorSetup(1);
     setup.selectedIndex = 1;
     PaperEditorModel m(work, setup, strings);
     m.TextEdited(pc::kName, "Mine copy", {9, 9});
@@ -340,7 +340,7 @@ TEST_F(PaperEditorModelTest, FailedCopyStaysOpenAndEveryAttemptPublishesOnce) {
 
 TEST_F(PaperEditorModelTest, OverwriteReplacesTheSelectedPaper) {
     PaperDef work = stored->slots[2];
-    PaperEditorSetup setup = EditorSetup(1);
+    PaperEditorRequest setup = EditorSetup(1);
     setup.selectedIndex = 2;
     PaperEditorModel m(work, setup, strings);
     m.TextEdited(pc::kWidth, "40.0", {4, 4});
@@ -358,7 +358,7 @@ TEST_F(PaperEditorModelTest, OverwriteReplacesTheSelectedPaper) {
 
 TEST_F(PaperEditorModelTest, OverwriteIsRefusedForANameOfAnotherPaper) {
     PaperDef work = stored->slots[2];
-    PaperEditorSetup setup = EditorSetup(1);
+    PaperEditorRequest setup = EditorSetup(1);
     setup.selectedIndex = 2;
     PaperEditorModel m(work, setup, strings);
     m.TextEdited(pc::kName, "Preset 62", {9, 9});
@@ -404,7 +404,7 @@ TEST_F(PaperEditorModelTest, OverwriteWithoutAChangeKeepsTheRecordByteForByte) {
         stored->slots[3] = original;
         stored->count = 4;
         PaperDef work = original;
-        PaperEditorSetup setup = EditorSetup(1, c.inch, c.separator);
+        PaperEditorRequest setup = EditorSetup(1, c.inch, c.separator);
         setup.selectedIndex = 3;
         PaperEditorModel m(work, setup, strings);
         const SaveOutcome out = Overwrite(m);
@@ -419,7 +419,7 @@ TEST_F(PaperEditorModelTest, OverwriteWithoutAChangeKeepsTheRecordByteForByte) {
 
     // In inches a changed width is converted from its text; the margins stay in dots.
     PaperDef work = stored->slots[3];
-    PaperEditorSetup setup = EditorSetup(1, true);
+    PaperEditorRequest setup = EditorSetup(1, true);
     setup.selectedIndex = 3;
     PaperEditorModel m(work, setup, strings);
     m.TextEdited(pc::kWidth, "2.40", {4, 4});

@@ -1,5 +1,5 @@
+#include "app/ResourceIds.h"
 #include "editor/ControlsToPaper.h"
-#include "editor/EditorControls.h"
 #include "editor/NameText.h"
 #include "editor/PaperEditorModel.h"
 #include "support/FakeStrings.h"
@@ -36,7 +36,7 @@ TEST(SaveRoundTrip, AddedBlackMarkPaperReadsBackAsBlackMark) {
     stored->header.FormatVersion = "1";
     PaperDef work;
     work.nPaperSize = 513;
-    PaperEditorSetup setup;
+    PaperEditorRequest setup;
     setup.settings.profile = ModelProfileFor("qlx530e");
     setup.driverFolder = folder.string();
     PaperEditorModel m(work, setup, strings);

@@ -50,22 +50,23 @@ struct FakePublisher {
 class StandInEditor : public PaperEditor {
 public:
     int result = 2;
-    std::function<void(PaperEditorRequest&)> change;
+    std::function<void(PaperDef& work)> change;
     PaperEditorMode seenMode{};
     int seenOkAtStart = -1;
     int seenInch = -1;
     char seenSeparator = 0;
     int seenSelected = -1;
-    int Run(PaperEditorRequest& request) override {
+    PaperEditorResult Run(PaperDef& work, const PaperList&,
+                          const PaperEditorRequest& request) override {
         seenMode = request.mode;
-        seenOkAtStart = request.bOkAtStart;
-        seenInch = request.bInch;
-        seenSeparator = request.decimalSeparator;
-        seenSelected = request.nSelected;
+        seenOkAtStart = request.bOkAtStart ? 1 : 0;
+        seenInch = request.settings.bInch ? 1 : 0;
+        seenSeparator = request.settings.decimalSeparator;
+        seenSelected = request.selectedIndex;
         if (change) {
-            change(request);
+            change(work);
         }
-        return result;
+        return static_cast<PaperEditorResult>(result);
     }
 };
 
@@ -200,7 +201,7 @@ TEST_F(MediamgrModelTest, DefaultNameLongerThanTheFieldIsCut) {
 
 TEST_F(MediamgrModelTest, EditorResultsAddReplaceOrKeep) {
     StandInEditor editor;
-    editor.change = [](PaperEditorRequest& r) { r.work.nPaperWidth = 999; };
+    editor.change = [](PaperDef& r) { r.nPaperWidth = 999; };
     struct Case {
         PaperEditorMode mode;
         int result;

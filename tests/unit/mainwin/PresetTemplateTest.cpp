@@ -2,7 +2,7 @@
 // the user types only a name, and Add as New passes every check in both units and with both
 // kinds of decimal separator. In millimetres the new paper's printer values equal the
 // preset's, so the presets agree with the editor's own conversion.
-#include "editor/EditorControls.h"
+#include "app/ResourceIds.h"
 #include "editor/PaperEditorModel.h"
 #include "mainwin/MediamgrModel.h"
 #include "support/FakeStrings.h"
@@ -25,14 +25,15 @@ class TypingEditor final : public PaperEditor {
 public:
     TypingEditor(const StringSource& strings, std::string name)
         : strings_(strings), name_(std::move(name)) {}
-    int Run(PaperEditorRequest& request) override {
-        PaperEditorModel model(request.work, PaperEditorSetupFor(request), strings_);
+    PaperEditorResult Run(PaperDef& work, const PaperList& list,
+                          const PaperEditorRequest& request) override {
+        PaperEditorModel model(work, request, strings_);
         model.TextEdited(pc::kName, name_, {});
         const PublishFunction publish = [](const PublishEnvironment&, PublishVariant,
                                            const SourceWriter&, const std::string&) {
             return PublishOutcome{true, ""};
         };
-        const SaveOutcome outcome = model.AddAsNew(request.list, request.publish, publish);
+        const SaveOutcome outcome = model.AddAsNew(list, request.publish, publish);
         message = outcome.message.value_or("");
         return outcome.result;
     }

@@ -322,18 +322,18 @@ TEST(CodeByteTest, ReadsTheLowByteOfAHexText) {
 }
 
 TEST(PublishMessagesTest, EachVariantHasItsMessages) {
-    EXPECT_EQ(PublishMessages(PublishVariant::Export).success, 1004);
-    EXPECT_EQ(PublishMessages(PublishVariant::Export).failure, 1103);
-    EXPECT_EQ(PublishMessages(PublishVariant::Import).success, 1005);
-    EXPECT_EQ(PublishMessages(PublishVariant::Import).successSecond, 1006);
-    EXPECT_EQ(PublishMessages(PublishVariant::Import).failure, 1104);
+    EXPECT_EQ(PublishVariantInfo(PublishVariant::Export).messages.success, 1004);
+    EXPECT_EQ(PublishVariantInfo(PublishVariant::Export).messages.failure, 1103);
+    EXPECT_EQ(PublishVariantInfo(PublishVariant::Import).messages.success, 1005);
+    EXPECT_EQ(PublishVariantInfo(PublishVariant::Import).messages.successSecond, 1006);
+    EXPECT_EQ(PublishVariantInfo(PublishVariant::Import).messages.failure, 1104);
     for (PublishVariant v :
          {PublishVariant::Delete, PublishVariant::Replace, PublishVariant::Add}) {
-        EXPECT_EQ(PublishMessages(v).failure, 1102);
-        EXPECT_EQ(PublishMessages(v).success, 0);
+        EXPECT_EQ(PublishVariantInfo(v).messages.failure, 1102);
+        EXPECT_EQ(PublishVariantInfo(v).messages.success, 0);
     }
-    EXPECT_EQ(FamilyCode(PublishVariant::Replace), "qlx5sr");
-    EXPECT_EQ(FamilyCode(PublishVariant::Send), "qlx5sR");
+    EXPECT_EQ(PublishVariantInfo(PublishVariant::Replace).familyCode, "qlx5sr");
+    EXPECT_EQ(PublishVariantInfo(PublishVariant::Send).familyCode, "qlx5sR");
 }
 
 } // namespace
