@@ -1,5 +1,6 @@
 #include "platform/CupsPorts.h"
 #include "platform/InstallLayout.h"
+#include "platform/Paths.h"
 #include "platform/Spooler.h"
 
 #include <cups/cups.h>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <unistd.h>
 
 namespace qlx::platform {
 
@@ -80,6 +82,48 @@ public:
         ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_URI, "device-uri", nullptr, uri.c_str());
         ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
         return cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+    }
+
+    bool KeepsMediaLists() const override { return true; }
+
+    // The PPD goes with a CUPS-Add-Modify-Printer request as its document, from a file in
+    // the private temporary folder that is removed again.
+    bool SetMediaList(const std::string& printerName, const std::string& ppd) override {
+        std::string current;
+        if (!GetPort(printerName, current)) {
+            return false; // Add-Modify would create a queue that does not exist
+        }
+        const std::string folder = PrivateTempFolder();
+        if (folder.empty()) {
+            return false;
+        }
+        std::string path = folder + "media-XXXXXX";
+        const int fd = mkstemp(path.data());
+        if (fd < 0) {
+            return false;
+        }
+        bool written = true;
+        for (size_t done = 0; done < ppd.size() && written;) {
+            const ssize_t n = write(fd, ppd.data() + done, ppd.size() - done);
+            written = n > 0;
+            done += n > 0 ? static_cast<size_t>(n) : 0;
+        }
+        written = close(fd) == 0 && written;
+        bool ok = false;
+        if (written) {
+            char printerUri[HTTP_MAX_URI];
+            httpAssembleURIf(HTTP_URI_CODING_ALL, printerUri, sizeof printerUri, "ipp", nullptr,
+                             "localhost", 0, "/printers/%s", printerName.c_str());
+            ipp_t* request = ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                         printerUri);
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                         cupsUser());
+            ippDelete(cupsDoFileRequest(CUPS_HTTP_DEFAULT, request, "/admin/", path.c_str()));
+            ok = cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+        }
+        unlink(path.c_str());
+        return ok;
     }
 
     std::string DriverDirectory() const override { return DefaultDriverDirectory(); }
