@@ -191,30 +191,40 @@ TEST_F(MediaListTest, QueuesLeftOutAreReportedOnce) {
 }
 
 // A send over a serial queue moves the queue to file:/dev/null for the transfer and gives it
-// its own device back afterwards.
+// its own device back afterwards, whether the printer took the definition or not. A stalled
+// printer holds the transfer open long enough to look at the queue meanwhile.
 TEST_F(MediaListTest, SerialSendMovesTheQueueToFileForTheTransfer) {
-    PrinterSimulator printer("--serial", folder_ / "pty", {"--bytes-per-second", "40"});
-    ASSERT_TRUE(printer.Started());
-    const std::string uri = "serial:" + (folder_ / "pty") + "?baud=115200";
-    ASSERT_TRUE(cups_.AddQueue("Serial", "Quellix LT-5300E", uri));
-    const std::string own = "COM:" + (folder_ / "pty");
+    for (const bool stalled : {true, false}) {
+        ScratchFolder line;
+        PrinterSimulator printer("--serial", line / "pty",
+                                 stalled ? std::vector<std::string>{"--stall"}
+                                         : std::vector<std::string>{});
+        ASSERT_TRUE(printer.Started());
+        const std::string queue = stalled ? "Stalled" : "Serial";
+        ASSERT_TRUE(
+            cups_.AddQueue(queue, "Quellix LT-5300E", "serial:" + (line / "pty") + "?baud=115200"));
+        const std::string own = "COM:" + (line / "pty");
 
-    std::set<std::string> seen;
-    const Outcome r = Run({"send", "--printer", "Serial", "--paper", "62mm Continuous"}, "", [&] {
-        std::string port;
-        if (platform::CreateCupsSpooler()->GetPort("Serial", port))
-            seen.insert(port);
-    });
-    ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_TRUE(printer.WaitForLines(1));
-    EXPECT_NE(printer.LogLines()[0].find("\"ok\":true"), std::string::npos) << printer.Log();
-    bool sawFile = false;
-    for (const std::string& port : seen)
-        sawFile = sawFile || port.rfind("file:/dev/null", 0) == 0;
-    EXPECT_TRUE(sawFile) << "the queue was moved during the transfer";
-    std::string after;
-    ASSERT_TRUE(platform::CreateCupsSpooler()->GetPort("Serial", after));
-    EXPECT_EQ(after, own);
+        std::set<std::string> seen;
+        const Outcome r = Run({"send", "--printer", queue, "--paper", "62mm Continuous"}, "", [&] {
+            std::string port;
+            if (platform::CreateCupsSpooler()->GetPort(queue, port))
+                seen.insert(port);
+        });
+        if (stalled) {
+            EXPECT_EQ(r.status, 1) << r.err;
+            EXPECT_TRUE(seen.count("file:/dev/null") == 1)
+                << "moved during the transfer; seen: " << ::testing::PrintToString(seen);
+        } else {
+            ASSERT_EQ(r.status, 0) << r.err;
+            ASSERT_TRUE(printer.WaitForLines(1));
+            EXPECT_NE(printer.LogLines()[0].find("\"ok\":true"), std::string::npos)
+                << printer.Log();
+        }
+        std::string after;
+        ASSERT_TRUE(platform::CreateCupsSpooler()->GetPort(queue, after));
+        EXPECT_EQ(after, own) << queue;
+    }
 }
 
 } // namespace
