@@ -131,6 +131,16 @@ TEST_F(MediaListTest, AddRefreshesEveryQueueOfTheModelAndDeleteTakesThePaperOut)
     }
     EXPECT_EQ(InstalledPpd("Small"), smallBefore) << "another model's queue is left alone";
 
+    // Overwrite (edit) and a backup for the import below.
+    r = Run({"edit", "--printer", "Labels", "--paper", "Shipping 62x100", "--length", "102"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto edited = Numbers(InstalledPpd("Spare"), "*PaperDimension Shipping_62x100_");
+    ASSERT_EQ(edited.size(), 2u);
+    EXPECT_NEAR(edited[1], 102 * 72 / 25.4, 0.01);
+    fs::create_directories(folder_ / "backup");
+    r = Run({"export", "--printer", "Labels", folder_ / "backup", "--yes"});
+    ASSERT_EQ(r.status, 0) << r.err;
+
     r = Run({"delete", "--printer", "Labels", "--paper", "Shipping 62x100", "--yes"});
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* queue : {"Labels", "Spare"}) {
@@ -138,6 +148,11 @@ TEST_F(MediaListTest, AddRefreshesEveryQueueOfTheModelAndDeleteTakesThePaperOut)
         EXPECT_EQ(ppd.find("Shipping"), std::string::npos) << queue;
         EXPECT_NE(ppd.find("*PageSize 62mm_Continuous_257/"), std::string::npos) << "presets stay";
     }
+
+    r = Run({"import", "--printer", "Spare", folder_ / "backup/qlx530eed.txt", "--yes"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(InstalledPpd("Labels").find("/Shipping 62x100: "), std::string::npos)
+        << "an import refreshes every queue of the model";
 }
 
 TEST_F(MediaListTest, PpdAndPrintersCommands) {
