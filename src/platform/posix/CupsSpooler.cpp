@@ -24,7 +24,13 @@ class CupsSpooler final : public Spooler {
 public:
     // libcups reads $CUPS_SERVER once per thread; a spooler made after the variable changed
     // must ask the server it now names.
-    CupsSpooler() { cupsSetServer(nullptr); }
+    // No request may stop to ask for a password on the terminal (the refresh helper runs
+    // unattended, often with the user's terminal as its own): a change CUPS wants
+    // authenticated for simply fails.
+    CupsSpooler() {
+        cupsSetServer(nullptr);
+        cupsSetPasswordCB2(NoPassword, nullptr);
+    }
 
     bool EnumPrinters(std::vector<PrinterInfo>& printers) const override {
         cups_dest_t* dests = nullptr;
@@ -129,6 +135,10 @@ public:
     std::string DriverDirectory() const override { return DefaultDriverDirectory(); }
 
 private:
+    static const char* NoPassword(const char*, http_t*, const char*, const char*, void*) {
+        return nullptr;
+    }
+
     // The port name for a device URI, remembering the URI so that SetPort can give the
     // queue its own device back.
     std::string Remember(const std::string& uri) const {
