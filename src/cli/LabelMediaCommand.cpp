@@ -2,12 +2,15 @@
 
 #include "app/PrinterModel.h"
 #include "cli/AddCommand.h"
+#include "cli/CliMessageSink.h"
 #include "cli/DeleteCommand.h"
 #include "cli/EditCommand.h"
 #include "cli/ExportCommand.h"
 #include "cli/ImportCommand.h"
 #include "cli/PaperListing.h"
 #include "cli/PaperSend.h"
+#include "cli/PpdCommand.h"
+#include "cli/PrintersCommand.h"
 #include "cli/SavePrinterFileCommand.h"
 #include "cli/SourceLint.h"
 #include "cli/WindowStrings.h"
@@ -15,6 +18,8 @@
 #include "papers/PaperList.h"
 #include "platform/Files.h"
 #include "platform/Spooler.h"
+#include "update/MediaListRefresh.h"
+#include "update/PublishDefinitions.h"
 
 #include <iostream>
 #include <memory>
@@ -39,6 +44,9 @@ constexpr const char* kUsage =
     "  import --printer NAME FILE [--yes]  replace your papers with a file's and install them\n"
     "  save-printer-file --printer NAME --paper PAPER OUT.bin\n"
     "                                      one paper as a ready-to-send printer command file\n"
+    "  ppd --printer NAME [--inch]         the PPD that offers a queue's papers to print dialogs\n"
+    "  ppd --driver \"DRIVER NAME\"          the same for a model before any queue exists\n"
+    "  printers                            the queues the programs see: model, port, folder\n"
     "\n"
     "Run 'labelmedia COMMAND --help' for a command's options.\n";
 
@@ -91,6 +99,22 @@ private:
     std::string prefix_;
 };
 
+// For the run of one command that installs papers: the model's CUPS queues get new media
+// lists, and the queues left out are reported on standard error.
+class ScopedMediaListRefresh {
+public:
+    ScopedMediaListRefresh(const std::string& command, std::ostream& out, std::ostream& err)
+        : messages_(command, out, err, false) {
+        MediaListRefresh::Install(WindowStrings::Instance(), messages_);
+    }
+    ~ScopedMediaListRefresh() { SetInstallObserver({}); }
+    ScopedMediaListRefresh(const ScopedMediaListRefresh&) = delete;
+    ScopedMediaListRefresh& operator=(const ScopedMediaListRefresh&) = delete;
+
+private:
+    CliMessageSink messages_;
+};
+
 bool WantsHelp(const std::vector<std::string>& args) {
     for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {
@@ -119,6 +143,7 @@ int LabelMediaCommand::Run(const std::vector<std::string>& args, std::ostream& o
         return kOk;
     }
     if (command == "add" || command == "edit" || command == "delete") {
+        const ScopedMediaListRefresh refresh(command, out, err);
         CliIo io{out, err, std::cin, WindowStrings::Instance(), {}};
         return command == "add"    ? AddCommand::Run(rest, io)
                : command == "edit" ? EditCommand::Run(rest, io)
@@ -140,7 +165,14 @@ int LabelMediaCommand::Run(const std::vector<std::string>& args, std::ostream& o
         return ExportCommand::Run(rest, out, err);
     }
     if (command == "import") {
+        const ScopedMediaListRefresh refresh(command, out, err);
         return ImportCommand::Run(rest, out, err);
+    }
+    if (command == "ppd") {
+        return PpdCommand::Run(rest, out, err);
+    }
+    if (command == "printers") {
+        return PrintersCommand::Run(rest, out, err);
     }
     if (command == "save-printer-file") {
         return SavePrinterFileCommand::Run(rest, out, err);

@@ -11,9 +11,7 @@
 #include "devcaps/CapabilityAnswers.h"
 #include "devcaps/CapabilityTables.h"
 #include "devcaps/ExportSignature.h"
-#include "devcaps/TableLoader.h"
-#include "platform/DynamicLibrary.h"
-#include "platform/Files.h"
+#include "devcaps/ModelTableReader.h"
 #include "platform/Spooler.h"
 
 #include <cstdint>
@@ -45,22 +43,8 @@ bool LoadTables(CapabilityTables& tables) {
     const std::string directory = qlx::platform::DefaultSpoolerDriverDirectory();
     if (directory.empty())
         return false;
-    const std::string folder = qlx::DriverFolderOf(directory);
-    const std::optional<std::string> path =
-        qlx::platform::FindNameIgnoringCase(folder, Build().mdtLibraryName);
-    if (!path)
-        return false;
-
-    qlx::platform::DynamicLibrary library;
-    if (!library.Load(*path))
-        return false;
-    const auto initialize = library.FunctionNamed<MdtInitializeFunction>("MDT_InitializeA");
-    qlx::devcaps::MdtFunctionRecord record;
-    if (initialize == nullptr || initialize(&record.table) == 0)
-        return false;
-    const bool ok = qlx::devcaps::TableLoader::Load(record.table, Build().tableName, tables);
-    record = {};
-    return ok; // the library goes with `library`
+    return qlx::devcaps::ModelTableReader::Read(qlx::DriverFolderOf(directory),
+                                                Build().mdtLibraryName, Build().tableName, tables);
 }
 
 __attribute__((constructor)) void Attach() {

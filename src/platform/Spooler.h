@@ -26,6 +26,14 @@ public:
     virtual bool SetPort(const std::string& printerName, const std::string& port) = 0;
     // Absolute, without a trailing '/'; "" when unknown.
     virtual std::string DriverDirectory() const = 0;
+    // Whether the spooler keeps a media list (a PPD) per printer that print dialogs read.
+    virtual bool KeepsMediaLists() const { return false; }
+    // Installs `ppd` (the PPD's text) as the media list of the printer named exactly
+    // `printerName`; false when the spooler keeps none, there is no such printer or the
+    // spooler refused it (no right to administer the queue, a PPD it does not accept).
+    virtual bool SetMediaList(const std::string& /*printerName*/, const std::string& /*ppd*/) {
+        return false;
+    }
 };
 
 // The spooler the programs use: the printers file named by $QLX_PRINTERS when that variable

@@ -114,10 +114,13 @@ std::vector<PpdPageSize> PageSizesFromCapabilities(const CapabilityAnswers& answ
             continue;
         }
         size.width = U16(p, at + 114) * 72.0 / 254.0;
-        size.length = U16(p, at + 4) * 72.0 / 254.0;
         const double lengthDots = U16(p, at + 2);
         const double x = 72.0 / answers.dpiX;
         const double y = 72.0 / answers.dpiY;
+        // Continuous tape has no length of its own (0): it is offered at the length the
+        // model prints it by default (its length in dots), not as a page 0 points long.
+        const int lengthTenths = U16(p, at + 4);
+        size.length = lengthTenths != 0 ? lengthTenths * 72.0 / 254.0 : lengthDots * y;
         double left = U16(p, at + 116);
         double right = left + U16(p, at + 118);
         double top = U16(p, at + 6);

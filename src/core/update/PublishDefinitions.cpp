@@ -17,6 +17,11 @@ namespace qlx {
 
 namespace {
 
+InstallObserver& InstallObserverSlot() {
+    static InstallObserver observer;
+    return observer;
+}
+
 std::string LastTwo(const std::string& text) {
     return text.size() <= 2 ? text : text.substr(text.size() - 2);
 }
@@ -248,7 +253,18 @@ PublishOutcome PublishDefinitions(const PublishEnvironment& environment, Publish
         return outcome; // copies renamed before the failure stay, as the caller's message says
     }
     outcome.ok = true;
+    // Delete, Import, Replace and Add install into the driver folder: the queues of the
+    // model learn of the new papers. Export's folder is the user's own.
+    if (row.clearsReadOnly) {
+        const InstallObserver& observer = InstallObserverSlot();
+        if (observer)
+            observer(environment, variant);
+    }
     return outcome;
+}
+
+void SetInstallObserver(InstallObserver observer) {
+    InstallObserverSlot() = std::move(observer);
 }
 
 } // namespace qlx

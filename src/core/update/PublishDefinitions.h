@@ -82,6 +82,12 @@ PublishOutcome PublishDefinitions(const PublishEnvironment& environment, Publish
 using PublishFunction = std::function<PublishOutcome(const PublishEnvironment&, PublishVariant,
                                                      const SourceWriter&, const std::string&)>;
 
+// Called by PublishDefinitions after Delete, Import, Replace or Add installed into the driver
+// folder, inside the run (the caller's wait goes on). The programs set it to refresh the print
+// queues' media lists; none is set by default (tests, and spoolers that keep no media lists).
+using InstallObserver = std::function<void(const PublishEnvironment&, PublishVariant)>;
+void SetInstallObserver(InstallObserver observer);
+
 // "pdt%s%s.bin" from the last two characters of byModelCode, then of bySeriesCode.
 std::string PrinterFileName(const MdtHeader& header);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLocale>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 
@@ -16,10 +17,22 @@
 #include "platform/InstallLayout.h"
 #include "platform/Paths.h"
 #include "platform/Spooler.h"
+#include "update/MediaListRefresh.h"
+#include "update/PublishDefinitions.h"
 
 namespace qlx {
 
 namespace {
+
+// The media list refresh runs inside a publication, while the wait guard drops input; its
+// report is shown once the publication has returned.
+class AfterPublishMessages final : public MessageSink {
+public:
+    bool Show(MessageIcon icon, const std::string& text) override {
+        QTimer::singleShot(0, [icon, text] { MessageBoxService().Show(icon, text); });
+        return false;
+    }
+};
 
 void ReportLine(const std::string& line) {
     std::fputs((line + '\n').c_str(), stderr);
@@ -71,7 +84,11 @@ int Application::Run(const std::vector<std::string>& arguments) {
                    std::to_string(decision.profile.nResolutionDpi) + ' ' +
                    std::to_string(decision.bInch));
     }
+    // Installs into the driver folder refresh the media lists of the model's CUPS queues.
+    static AfterPublishMessages refreshMessages;
+    MediaListRefresh::Install(library, refreshMessages);
     RunMainDialog(decision);
+    SetInstallObserver({});
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/CupsPorts.h"
 #include "platform/InstallLayout.h"
+#include "platform/Paths.h"
 #include "platform/Spooler.h"
 
 #include <cups/cups.h>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <unistd.h>
 
 namespace qlx::platform {
 
@@ -22,7 +24,13 @@ class CupsSpooler final : public Spooler {
 public:
     // libcups reads $CUPS_SERVER once per thread; a spooler made after the variable changed
     // must ask the server it now names.
-    CupsSpooler() { cupsSetServer(nullptr); }
+    // No request may stop to ask for a password on the terminal (the refresh helper runs
+    // unattended, often with the user's terminal as its own): a change CUPS wants
+    // authenticated for simply fails.
+    CupsSpooler() {
+        cupsSetServer(nullptr);
+        cupsSetPasswordCB2(NoPassword, nullptr);
+    }
 
     bool EnumPrinters(std::vector<PrinterInfo>& printers) const override {
         cups_dest_t* dests = nullptr;
@@ -82,9 +90,55 @@ public:
         return cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
     }
 
+    bool KeepsMediaLists() const override { return true; }
+
+    // The PPD goes with a CUPS-Add-Modify-Printer request as its document, from a file in
+    // the private temporary folder that is removed again.
+    bool SetMediaList(const std::string& printerName, const std::string& ppd) override {
+        std::string current;
+        if (!GetPort(printerName, current)) {
+            return false; // Add-Modify would create a queue that does not exist
+        }
+        const std::string folder = PrivateTempFolder();
+        if (folder.empty()) {
+            return false;
+        }
+        std::string path = folder + "media-XXXXXX";
+        const int fd = mkstemp(path.data());
+        if (fd < 0) {
+            return false;
+        }
+        bool written = true;
+        for (size_t done = 0; done < ppd.size() && written;) {
+            const ssize_t n = write(fd, ppd.data() + done, ppd.size() - done);
+            written = n > 0;
+            done += n > 0 ? static_cast<size_t>(n) : 0;
+        }
+        written = close(fd) == 0 && written;
+        bool ok = false;
+        if (written) {
+            char printerUri[HTTP_MAX_URI];
+            httpAssembleURIf(HTTP_URI_CODING_ALL, printerUri, sizeof printerUri, "ipp", nullptr,
+                             "localhost", 0, "/printers/%s", printerName.c_str());
+            ipp_t* request = ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                         printerUri);
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                         cupsUser());
+            ippDelete(cupsDoFileRequest(CUPS_HTTP_DEFAULT, request, "/admin/", path.c_str()));
+            ok = cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+        }
+        unlink(path.c_str());
+        return ok;
+    }
+
     std::string DriverDirectory() const override { return DefaultDriverDirectory(); }
 
 private:
+    static const char* NoPassword(const char*, http_t*, const char*, const char*, void*) {
+        return nullptr;
+    }
+
     // The port name for a device URI, remembering the URI so that SetPort can give the
     // queue its own device back.
     std::string Remember(const std::string& uri) const {

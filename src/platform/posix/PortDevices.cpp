@@ -97,6 +97,12 @@ std::string PortDevicePath(const std::string& printersFile, const std::string& p
         if (!mapped.empty())
             return mapped;
     }
+    // CUPS queues name their device itself: "COM/dev/ttyUSB0" (from "COM:/dev/ttyUSB0").
+    for (const std::string_view prefix : {std::string_view("COM"), std::string_view("USB")}) {
+        if (port.size() > prefix.size() + 1 && port.compare(0, prefix.size(), prefix) == 0 &&
+            port[prefix.size()] == '/')
+            return port.substr(prefix.size());
+    }
     if (const int n = PortNumber(port, "COM"); n > 0)
         return "/dev/ttyS" + std::to_string(n - 1);
     if (const int n = PortNumber(port, "USB"); n > 0)

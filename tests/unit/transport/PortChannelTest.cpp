@@ -50,6 +50,11 @@ TEST(PortDevicesTest, PortsSectionThenDefaults) {
         {"COMX", ""},
         {"LPT1", ""},
         {"", ""},
+        // A CUPS queue's port names its device ("COM:/dev/pts/7" with ':' removed).
+        {"COM/dev/pts/7", "/dev/pts/7"},
+        {"USB/dev/usb/lp3", "/dev/usb/lp3"},
+        {"COM/", ""},
+        {"LPT/dev/lp0", ""},
     };
     for (const auto& [port, device] : cases) {
         EXPECT_EQ(platform::PortDevicePath(file, port), device) << port;

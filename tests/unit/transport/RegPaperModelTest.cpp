@@ -8,8 +8,8 @@
 namespace qlx {
 namespace {
 
-using testing::WriteText;
 using testing::ReadText;
+using testing::WriteText;
 
 using testing::Framed;
 using testing::PrinterSimulator;

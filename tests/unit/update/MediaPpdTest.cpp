@@ -78,6 +78,20 @@ TEST(MediaPpdTest, PageSizesInPointsWithTheImageableArea) {
     EXPECT_EQ(PageSizesFromCapabilities(TwoPapers(), true)[0].text, "2.4\" x 1.1\"");
 }
 
+// Continuous tape answers a length of 0 (0.1 mm) with the model's default length in dots: the
+// page is that long, never 0 points.
+TEST(MediaPpdTest, ContinuousTapeTakesItsLengthFromTheDots) {
+    CapabilityAnswers a;
+    a.dpiX = a.dpiY = 300;
+    AddPaper(a, 257, "62mm Continuous", "2.4\" Continuous", 620, 1000, 35, 35);
+    Put16(a.papers, 4, 0); // the length in 0.1 mm; 1181 dots stay
+    const std::vector<PpdPageSize> sizes = PageSizesFromCapabilities(a, false);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_NEAR(sizes[0].length, 1181 * 72.0 / 300, 0.01);
+    EXPECT_NEAR(sizes[0].top, (1181 - 35) * 72.0 / 300, 0.01);
+    EXPECT_NEAR(sizes[0].bottom, 35 * 72.0 / 300, 0.01);
+}
+
 TEST(MediaPpdTest, ShortOrBrokenAnswersGiveWhatIsWhole) {
     CapabilityAnswers a = TwoPapers();
     a.papers.resize(138 + 100); // the second entry cut short

@@ -252,6 +252,34 @@ TEST_F(PublishTest, UnwritableDestinationFolderFails) {
     }
 }
 
+// The programs' observer hears of every install into the driver folder, once, inside the run
+// (the run's wait callback in hand), and of nothing else: not of Export's folder, the printer
+// file hand-on or a failed install.
+TEST_F(PublishTest, TellsTheInstallObserverOfDriverFolderInstallsOnly) {
+    InstallTools(kGoodCompiler, kGoodConverter);
+    std::vector<PublishVariant> heard;
+    SetInstallObserver([&](const PublishEnvironment& env, PublishVariant variant) {
+        EXPECT_EQ(env.modelCode, "qlx530e");
+        EXPECT_TRUE(env.whileWaiting);
+        heard.push_back(variant);
+    });
+    for (PublishVariant variant :
+         {PublishVariant::Add, PublishVariant::Replace, PublishVariant::Delete,
+          PublishVariant::Import, PublishVariant::Export, PublishVariant::Send,
+          PublishVariant::SavePrinterFile}) {
+        const bool copies =
+            variant != PublishVariant::Send && variant != PublishVariant::SavePrinterFile;
+        EXPECT_TRUE(
+            PublishDefinitions(environment, variant, Writer(), copies ? destination : "").ok);
+    }
+    WriteText(root / "plainfile", "x");
+    EXPECT_FALSE(
+        PublishDefinitions(environment, PublishVariant::Add, Writer(), root / "plainfile/sub").ok);
+    SetInstallObserver({});
+    EXPECT_EQ(heard, (std::vector<PublishVariant>{PublishVariant::Add, PublishVariant::Replace,
+                                                  PublishVariant::Delete, PublishVariant::Import}));
+}
+
 TEST_F(PublishTest, ImportMakesTheCopiedReadOnlySourceWritable) {
     InstallTools(kGoodCompiler, kGoodConverter);
     const std::string chosen = root / "chosen.txt";
