@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Kills publications and checks the driver folder after each kill (tests/crash): `runs`
 # random SIGKILLs of a child that publishes in a loop (default 50), then one kill before each
-# file-system call of a publication. Exit status 1 when any kill left a mixed triple, a torn
-# file or a stray temporary after the next publication's sweep.
+# file-system call of a publication. Exit status 1 when any kill left a torn file, or a mixed
+# triple or a stray temporary after the next start (which finishes an interrupted install
+# from its journal and sweeps what is left).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-50}

@@ -58,6 +58,15 @@ enum class ReadOnlyTargets {
 // folder there fails the install before anything is replaced.
 Status InstallFiles(const std::vector<InstallCopy>& copies, ReadOnlyTargets readOnlyTargets);
 
+// The journal InstallFiles keeps beside its targets while it renames several files.
+constexpr const char* kInstallJournalName = ".qlx5srct.install";
+
+// Finishes an install whose process was killed between its renames: the staged files its
+// journal in `folder` still names are renamed into place, so that the folder holds the new
+// version of every file, then the journal goes. Only call it while no install into `folder`
+// runs (under the folder's lock). Returns how many files it put in place.
+int FinishInterruptedInstall(const std::string& folder);
+
 // While one lives, this thread's WriteFileAtomic and CopyFileAtomic skip their flushes: for
 // scratch files in the private temporary folder, which are thrown away after the run and
 // gain nothing from surviving a crash.

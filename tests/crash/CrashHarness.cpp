@@ -8,7 +8,8 @@
 // user table is exactly what the compiler makes of that source, and the printer file exactly
 // what the converter makes of that table (so their papers are the same papers); no file may
 // be torn; and after the next start of the window no temporary of ours may remain.
-// Prints the counts; exit status 1 when any run found a mixed triple, a torn file or a stray.
+// Prints the counts; exit status 1 when any run found a torn file, or a mixed triple or a stray
+// after the next start (which finishes an install a kill interrupted).
 // GCC 12 at -O3 warns wrongly (-Wrestrict) on "text" + std::string in this file.
 #pragma GCC diagnostic ignored "-Wrestrict"
 
@@ -359,6 +360,8 @@ int main(int argc, char** argv) {
                 "files: %d; strays left after the next start: %d (swept: %d)\n",
                 tally.runs, tally.mixedAfterKill, tally.mixedAfterStart, tally.torn,
                 tally.straysLeft, tally.straysSwept);
-    return tally.mixedAfterKill + tally.mixedAfterStart + tally.torn + tally.straysLeft == 0 ? 0
-                                                                                             : 1;
+    // Three files cannot be renamed at once: a kill between two renames leaves a mixed triple
+    // until the next start or publication finishes the install from its journal. That is
+    // counted and printed, but only what remains after the next start fails the run.
+    return tally.mixedAfterStart + tally.torn + tally.straysLeft == 0 ? 0 : 1;
 }

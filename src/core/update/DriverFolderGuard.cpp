@@ -15,6 +15,9 @@ DriverFolderGuard::Enter(const std::string& folder, const std::vector<std::strin
     }
     // Nobody else replaces these files while we hold the lock: temporaries of them are left
     // from a publication that was killed.
+    // A publication killed between its renames is finished first; what is left over then is
+    // stray.
+    platform::FinishInterruptedInstall(folder);
     platform::RemoveStrayTemporaries(folder, installedNames);
     return std::unique_ptr<DriverFolderGuard>(new DriverFolderGuard(std::move(lock)));
 }

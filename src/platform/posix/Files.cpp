@@ -395,6 +395,9 @@ bool CopyFileAtomic(const std::string& from, const std::string& to, std::string&
     return status.ok();
 }
 
+// The last line of a complete install journal.
+constexpr const char* kJournalEnd = "end\n";
+
 Status InstallFiles(const std::vector<InstallCopy>& copies, ReadOnlyTargets readOnlyTargets) {
     // Stage: every copy under a temporary name beside its target, flushed. Nothing at the
     // targets changes yet, so any failure here leaves them all as they were.
@@ -424,29 +427,105 @@ Status InstallFiles(const std::vector<InstallCopy>& copies, ReadOnlyTargets read
         if (Status finished = temp.Finish(mode, true); !finished)
             return finished;
     }
+    // Before the first rename, a journal beside the first target names every staged file and
+    // its target, so that a publication killed between two renames is finished by the next
+    // one (FinishInterruptedInstall). It is not flushed: it serves a killed process, and the
+    // folder flush below makes the renames themselves durable.
+    const std::string journal = Join(FolderOf(copies.front().to), kInstallJournalName);
+    if (copies.size() > 1) {
+        // Written in place (a temporary beside it would outlive a kill); only a journal that
+        // reached its last line counts.
+        std::string lines;
+        for (size_t i = 0; i < copies.size(); ++i)
+            lines += staged[i].path() + "\t" + copies[i].to + "\n";
+        lines += kJournalEnd;
+        Fd out(Sys().open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
+                          0644));
+        if (out.get() < 0)
+            return Fail("open", journal);
+        if (!WriteAll(out.get(), lines.data(), lines.size())) {
+            Status failed = Fail("write", journal);
+            Sys().unlink(journal.c_str());
+            return failed;
+        }
+    }
+    const auto dropJournal = [&] {
+        if (copies.size() > 1)
+            Sys().unlink(journal.c_str());
+    };
     // Rename into place one after another. A read-only target that is refused stops here,
     // the files before it staying installed; the staged rest is removed.
     std::vector<std::string> folders;
     for (size_t i = 0; i < copies.size(); ++i) {
         if (readOnlyTargets == ReadOnlyTargets::Refuse) {
             Target now;
-            if (Status looked = LookAt(copies[i].to, now); !looked)
+            if (Status looked = LookAt(copies[i].to, now); !looked) {
+                dropJournal();
                 return looked;
-            if (now.readOnly)
+            }
+            if (now.readOnly) {
+                dropJournal();
                 return FailWith(EACCES, "replace", copies[i].to);
+            }
         }
-        if (Sys().rename(staged[i].path().c_str(), copies[i].to.c_str()) != 0)
-            return FailRename(staged[i].path(), copies[i].to);
+        if (Sys().rename(staged[i].path().c_str(), copies[i].to.c_str()) != 0) {
+            Status failed = FailRename(staged[i].path(), copies[i].to);
+            dropJournal();
+            return failed;
+        }
         staged[i].Keep();
         const std::string folder = FolderOf(copies[i].to);
         if (std::find(folders.begin(), folders.end(), folder) == folders.end())
             folders.push_back(folder);
     }
     for (const std::string& folder : folders) {
-        if (Status flushed = FlushFolder(folder); !flushed)
+        if (Status flushed = FlushFolder(folder); !flushed) {
+            dropJournal();
             return flushed;
+        }
     }
+    dropJournal();
     return {};
+}
+
+int FinishInterruptedInstall(const std::string& folder) {
+    const std::string journal = Join(folder, kInstallJournalName);
+    std::string lines;
+    if (!ReadFileBytes(journal, lines))
+        return 0;
+    // A journal cut short was written before any rename: nothing to finish.
+    if (lines.size() < std::strlen(kJournalEnd) ||
+        lines.compare(lines.size() - std::strlen(kJournalEnd), std::string::npos, kJournalEnd) != 0)
+        lines.clear();
+    const std::string here = FolderOf(journal);
+    int finished = 0;
+    size_t begin = 0;
+    while (begin < lines.size()) {
+        size_t end = lines.find('\n', begin);
+        if (end == std::string::npos)
+            end = lines.size();
+        const std::string line = lines.substr(begin, end - begin);
+        begin = end + 1;
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos)
+            continue;
+        const std::string temp = line.substr(0, tab);
+        const std::string target = line.substr(tab + 1);
+        // Only our own staged files of this folder, named after their target.
+        std::string expected(1, '.');
+        expected += NameOf(target);
+        expected += ".tmp";
+        if (FolderOf(temp) != here || FolderOf(target) != here ||
+            NameOf(temp).rfind(expected, 0) != 0)
+            continue;
+        struct stat st {};
+        if (Sys().lstat(temp.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            Sys().rename(temp.c_str(), target.c_str()) == 0)
+            ++finished;
+    }
+    FlushFolder(folder);
+    Sys().unlink(journal.c_str());
+    return finished;
 }
 
 bool IsReadOnly(const std::string& path) {

@@ -238,3 +238,35 @@ TEST(FindNameIgnoringCaseTest, MissingFolderFindsNothing) {
 
 } // namespace
 } // namespace qlx::platform
+
+namespace qlx::platform {
+namespace {
+
+// A publication killed between its renames is finished from its journal; a journal cut short
+// was written before any rename and finishes nothing; paths outside the folder are ignored.
+TEST(FinishInterruptedInstallTest, RollsForwardOnlyACompleteJournal) {
+    testing::ScratchFolder dir;
+    for (const bool complete : {true, false}) {
+        testing::WriteText(dir / "a.txt", "old a");
+        testing::WriteText(dir / "b.mdt", "new b"); // renamed before the kill
+        testing::WriteText(dir / ".a.txt.tmp123456", "new a");
+        testing::WriteText(dir / "outside", "not ours");
+        std::string journal = (dir / ".b.mdt.tmp654321") + "\t" + (dir / "b.mdt") + "\n" +
+                              (dir / ".a.txt.tmp123456") + "\t" + (dir / "a.txt") + "\n" +
+                              (dir / "outside") + "\t/tmp/elsewhere\n";
+        if (complete) {
+            journal += "end\n";
+        }
+        testing::WriteText(dir / kInstallJournalName, journal);
+        EXPECT_EQ(FinishInterruptedInstall(dir.path()), complete ? 1 : 0);
+        EXPECT_EQ(testing::ReadText(dir / "a.txt"), complete ? "new a" : "old a");
+        EXPECT_EQ(testing::ReadText(dir / "b.mdt"), "new b");
+        EXPECT_EQ(testing::ReadText(dir / "outside"), "not ours");
+        EXPECT_FALSE(FileExists(dir / kInstallJournalName));
+        std::remove((dir / ".a.txt.tmp123456").c_str());
+    }
+    EXPECT_EQ(FinishInterruptedInstall(dir.path()), 0) << "no journal, nothing to do";
+}
+
+} // namespace
+} // namespace qlx::platform
