@@ -13,6 +13,7 @@
 #include "cli/PrintersCommand.h"
 #include "cli/SavePrinterFileCommand.h"
 #include "cli/SourceLint.h"
+#include "cli/SupportedPrinter.h"
 #include "cli/WindowStrings.h"
 #include "papers/MdtSource.h"
 #include "papers/PaperList.h"
@@ -209,28 +210,14 @@ int LabelMediaCommand::List(const std::vector<std::string>& args, std::ostream& 
     }
 
     const auto spooler = platform::CreateDefaultSpooler();
-    std::vector<platform::PrinterInfo> printers;
-    if (!spooler->EnumPrinters(printers)) {
-        err << "labelmedia list: no printers: set QLX_PRINTERS to a printers file\n";
+    std::string problem;
+    const std::optional<SupportedPrinter> found =
+        SupportedPrinter::Find(*spooler, printer, problem);
+    if (!found) {
+        err << "labelmedia list: " << problem << '\n';
         return kFailed;
     }
-    const platform::PrinterInfo* found = nullptr;
-    for (const auto& info : printers) {
-        if (info.name == printer) {
-            found = &info;
-            break;
-        }
-    }
-    if (found == nullptr) {
-        err << "labelmedia list: no printer named '" << printer << "'\n";
-        return kFailed;
-    }
-    const std::string model = ModelCodeForDriver(found->driverName);
-    if (model.empty()) {
-        err << "labelmedia list: printer '" << printer << "' has driver '" << found->driverName
-            << "', which is not one of the supported models\n";
-        return kFailed;
-    }
+    const std::string& model = found->modelCode;
     const std::string folder = DriverFolderOf(spooler->DriverDirectory());
     std::string paths[2];
     const char* suffixes[2] = {"ad.txt", "ed.txt"};

@@ -1,6 +1,7 @@
 #include "cli/PaperSend.h"
 
 #include "app/PrinterModel.h"
+#include "cli/SupportedPrinter.h"
 #include "papers/PaperList.h"
 #include "papers/TextCodec.h"
 #include "platform/Files.h"
@@ -123,28 +124,14 @@ int PaperSend::Run(const std::vector<std::string>& args, std::ostream& out, std:
     }
 
     const auto spooler = platform::CreateDefaultSpooler();
-    std::vector<platform::PrinterInfo> printers;
-    if (!spooler->EnumPrinters(printers)) {
-        err << "labelmedia send: no printers: set QLX_PRINTERS to a printers file\n";
+    std::string problem;
+    const std::optional<SupportedPrinter> found =
+        SupportedPrinter::Find(*spooler, printer, problem);
+    if (!found) {
+        err << "labelmedia send: " << problem << '\n';
         return kFailed;
     }
-    const platform::PrinterInfo* found = nullptr;
-    for (const auto& info : printers) {
-        if (info.name == printer) {
-            found = &info;
-            break;
-        }
-    }
-    if (found == nullptr) {
-        err << "labelmedia send: no printer named '" << printer << "'\n";
-        return kFailed;
-    }
-    const std::string model = ModelCodeForDriver(found->driverName);
-    if (model.empty()) {
-        err << "labelmedia send: printer '" << printer << "' has driver '" << found->driverName
-            << "', which is not one of the supported models\n";
-        return kFailed;
-    }
+    const std::string& model = found->modelCode;
     const std::string folder = spooler->DriverDirectory() + "/3";
     const auto presets = platform::FindNameIgnoringCase(folder, model + "ad.txt");
     const auto users = platform::FindNameIgnoringCase(folder, model + "ed.txt");

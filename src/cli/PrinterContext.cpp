@@ -1,5 +1,7 @@
 #include "cli/PrinterContext.h"
 
+#include "cli/SupportedPrinter.h"
+
 #include "app/ModelProfile.h"
 #include "app/PrinterModel.h"
 #include "platform/Spooler.h"
@@ -10,22 +12,12 @@ bool PrinterContext::Resolve(const std::string& printerName, bool inch, const Cl
                              MainWindowSetup& setup, std::string& error) {
     const auto spooler = env.printersFile.empty() ? platform::CreateDefaultSpooler()
                                                   : platform::CreateFileSpooler(env.printersFile);
-    std::vector<platform::PrinterInfo> printers;
-    if (!spooler->EnumPrinters(printers)) {
-        error = "no printers: set QLX_PRINTERS to a printers file";
+    const std::optional<SupportedPrinter> printer =
+        SupportedPrinter::Find(*spooler, printerName, error);
+    if (!printer) {
         return false;
     }
-    std::string driverName;
-    if (!FindPrinterDriver(*spooler, printerName, driverName)) {
-        error = "no printer named '" + printerName + "'";
-        return false;
-    }
-    const std::string model = ModelCodeForDriver(driverName);
-    if (model.empty()) {
-        error = "printer '" + printerName + "' has driver '" + driverName +
-                "', which is not one of the supported models";
-        return false;
-    }
+    const std::string& model = printer->modelCode;
     if (env.tempFolder.empty()) {
         error = "no private temporary folder can be made";
         return false;
