@@ -20,8 +20,8 @@ namespace {
 
 std::string Paper(int number, const std::string& name = "P") {
     std::string text;
-    EXPECT_TRUE(WritePaperSection(testing::MakeSourcePaper(name, static_cast<int16_t>(513 + number)),
-                                  number, text));
+    EXPECT_TRUE(WritePaperSection(
+        testing::MakeSourcePaper(name, static_cast<int16_t>(513 + number)), number, text));
     return text;
 }
 

@@ -9,9 +9,9 @@
 namespace qlx {
 namespace {
 
+using testing::ReadText;
 using testing::ScratchFolder;
 using testing::WriteText;
-using testing::ReadText;
 
 using testing::PrinterSimulator;
 

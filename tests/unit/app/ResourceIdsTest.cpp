@@ -18,7 +18,6 @@
 namespace qlx {
 namespace {
 
-
 namespace fs = std::filesystem;
 
 const fs::path kResources = QLX_RESOURCES_DIR;

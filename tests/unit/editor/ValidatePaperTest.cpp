@@ -26,9 +26,9 @@ std::optional<std::string> Check(const PaperTexts& t, bool inch, char separator 
     return ValidatePaper(t, p, blackMark, s, stored, edit, strings);
 }
 
-using testing::PaperRuleCase;
 using testing::BlackMark;
 using testing::Continuous;
+using testing::PaperRuleCase;
 using testing::Valid;
 
 class ValidatePaperChecks : public ::testing::TestWithParam<PaperRuleCase> {};
