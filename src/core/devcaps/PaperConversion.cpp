@@ -1,5 +1,7 @@
 #include "devcaps/PaperConversion.h"
 
+#include "MdtRecordLayout.h"
+
 #include "papers/TextCodec.h"
 
 #include <optional>
@@ -10,42 +12,9 @@ namespace qlx::devcaps {
 
 namespace {
 
-// Byte offsets of the fields read from the records.
-namespace model {
-constexpr size_t kSeries = 0;
-constexpr size_t kModel = 1;
-constexpr size_t kDefaultWidthDots = 92;
-constexpr size_t kDefaultLengthDots = 94;
-constexpr size_t kResolutionX = 98;
-constexpr size_t kResolutionY = 100;
-} // namespace model
-
-namespace paper {
-constexpr size_t kNameMm = 0;
-constexpr size_t kNameInch = 64;
-constexpr size_t kType = 192;
-constexpr size_t kPaperSize = 194;
-constexpr size_t kPaperWidth = 196;
-constexpr size_t kImageAreaWidth = 198;
-constexpr size_t kPaperWidthRes = 200;
-constexpr size_t kImageAreaWidthRes = 202;
-constexpr size_t kPaperLength = 204;
-constexpr size_t kImageAreaLength = 206;
-constexpr size_t kPaperLengthRes = 208;
-constexpr size_t kImageAreaLengthRes = 210;
-constexpr size_t kPhysicalOffsetX = 212;
-constexpr size_t kPhysicalOffsetY = 214;
-constexpr size_t kSplit = 226;
-constexpr size_t kClipLeft = 228;
-constexpr size_t kClipTop = 230;
-constexpr size_t kClipRight = 232;
-constexpr size_t kClipBottom = 234;
-constexpr size_t kVirtualOffsetX = 236;
-constexpr size_t kFlags = 244;
-
-constexpr uint8_t kFlagExchanged = 0x02;
-constexpr uint8_t kFlagClipAware = 0x08;
-} // namespace paper
+// The records' layout is the MDT library's (docs/compiled-table.md).
+namespace model = modelrecord;
+namespace paper = paperrecord;
 
 uint16_t U16(std::span<const uint8_t> bytes, size_t offset) {
     return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
@@ -68,8 +37,8 @@ uint32_t KindFlags(uint16_t kind) {
 
 ModelData PaperConversion::ReadModel(ModelRecordView record) {
     ModelData data;
-    data.seriesByte = record[model::kSeries];
-    data.modelByte = record[model::kModel];
+    data.seriesByte = record[model::kSeriesByte];
+    data.modelByte = record[model::kModelByte];
     data.defaultWidthDots = U16(record, model::kDefaultWidthDots);
     data.defaultLengthDots = U16(record, model::kDefaultLengthDots);
     data.resolutionX = U16(record, model::kResolutionX);
