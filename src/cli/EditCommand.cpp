@@ -21,21 +21,9 @@ const char* EditCommand::Help() {
 int EditCommand::Run(const std::vector<std::string>& args, CliIo& io) {
     PaperCommandSession session("edit", io);
     std::string paper;
-    bool havePaper = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--help" || args[i] == "-h") {
-            io.out << Help();
-            return PaperCommandSession::kOk;
-        }
-        if (args[i] == "--paper" && i + 1 < args.size()) {
-            paper = args[++i];
-            havePaper = true;
-        } else if (!session.TakeOption(args, i)) {
-            return session.UsageError("unexpected argument '" + args[i] + "'", Help());
-        }
-    }
-    if (!havePaper) {
-        return session.UsageError("--paper PAPER is required", Help());
+    if (int ended = PaperCommandSession::kOk;
+        !session.ReadPaperArguments(args, Help(), paper, ended)) {
+        return ended;
     }
     int status = PaperCommandSession::kFailed;
     if (!session.Open(status)) {

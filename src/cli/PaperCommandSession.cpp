@@ -223,6 +223,30 @@ bool PaperCommandSession::AnyValue() const {
            v.leftMargin || v.topMargin || v.bottomMargin || v.markWidth || v.markOffset;
 }
 
+bool PaperCommandSession::ReadPaperArguments(const std::vector<std::string>& args, const char* help,
+                                             std::string& paper, int& status) {
+    bool havePaper = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            io_.out << help;
+            status = kOk;
+            return false;
+        }
+        if (args[i] == "--paper" && i + 1 < args.size()) {
+            paper = args[++i];
+            havePaper = true;
+        } else if (!TakeOption(args, i)) {
+            status = UsageError("unexpected argument '" + args[i] + "'", help);
+            return false;
+        }
+    }
+    if (!havePaper) {
+        status = UsageError("--paper PAPER is required", help);
+        return false;
+    }
+    return true;
+}
+
 int PaperCommandSession::UsageError(const std::string& problem, const char* help) {
     io_.err << "labelmedia " << command_ << ": " << problem << '\n' << help;
     return kFailed;

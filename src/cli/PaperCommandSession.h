@@ -43,6 +43,12 @@ public:
     const PaperValueOptions& Values() const { return values_; }
     bool AnyValue() const;
 
+    // Reads the arguments of a command on one paper: --help, --paper PAPER (required) and the
+    // shared options. False when the command ends here, with `status` set (kOk after the
+    // help, kFailed after a usage problem).
+    bool ReadPaperArguments(const std::vector<std::string>& args, const char* help,
+                            std::string& paper, int& status);
+
     // Reports a usage problem with `help` and returns kFailed.
     int UsageError(const std::string& problem, const char* help);
 
