@@ -231,6 +231,8 @@ TEST_F(MediaListTest, QueuesLeftOutAreReportedOnce) {
     const auto file = platform::CreateFileSpooler(folder_ / "printers.ini");
     EXPECT_FALSE(file->KeepsMediaLists());
     EXPECT_FALSE(file->SetMediaList("Labels", "*PPD-Adobe: \"4.3\"\n"));
+    std::string ppd;
+    EXPECT_FALSE(file->GetMediaList("Labels", ppd));
     EXPECT_TRUE(MediaListRefresh::Refresh(*file, "qlx530e", "/bin/false", {}).empty());
 
     EXPECT_FALSE(spooler->SetMediaList("Nowhere", "*PPD-Adobe: \"4.3\"\n"))
