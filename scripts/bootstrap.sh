@@ -15,7 +15,7 @@ packages=(
   g++-multilib
   qemu-user
   # packaging: man pages, the Debian package, the desktop entry
-  scdoc dpkg-dev desktop-file-utils man-db
+  scdoc dpkg-dev desktop-file-utils man-db fakeroot
   # the CUPS spooler, and a private cupsd with real backends in its tests
   libcups2-dev cups
   # the start-up benchmark counts instructions
