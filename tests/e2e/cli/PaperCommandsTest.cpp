@@ -120,6 +120,38 @@ TEST_P(AddFollowsTheEditorsRules, SameMessageAsTheWindow) {
 INSTANTIATE_TEST_SUITE_P(EditorCases, AddFollowsTheEditorsRules,
                          ::testing::ValuesIn(testing::PaperRuleCases()));
 
+// The same table typed into `labelmedia edit` over a paper of the user's: edit changes through
+// the editor's checks too, with the same messages, and a refused change leaves the paper.
+class EditFollowsTheEditorsRules : public ::testing::TestWithParam<testing::PaperRuleCase> {};
+
+TEST_P(EditFollowsTheEditorsRules, SameMessageAsTheWindow) {
+    const testing::PaperRuleCase& c = GetParam();
+    PaperCommandsFixture fixture;
+    const testing::FakeStrings strings = testing::EditorStrings();
+    const PaperTexts valid = testing::Valid(c.inch);
+    ASSERT_EQ(RunAdd(AddArguments(valid, c.inch), strings).status, 0);
+    PaperTexts t = valid;
+    c.change(t);
+    std::vector<std::string> args = AddArguments(t, c.inch);
+    args.insert(args.begin() + 2, {"--paper", valid.name});
+    const auto before = fixture.DriverFiles();
+    std::ostringstream out;
+    std::ostringstream err;
+    std::istringstream in;
+    CliIo io{out, err, in, strings, Env("QLX_BIN_DIR")};
+    const int status = EditCommand::Run(args, io);
+    if (c.message == nullptr) {
+        EXPECT_EQ(status, 0) << c.what << ": " << err.str();
+    } else {
+        EXPECT_EQ(status, 1) << c.what;
+        EXPECT_EQ(err.str(), std::string(c.message) + "\n") << c.what;
+        EXPECT_EQ(fixture.DriverFiles(), before) << c.what << ": nothing installed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorCases, EditFollowsTheEditorsRules,
+                         ::testing::ValuesIn(testing::PaperRuleCases()));
+
 struct Outcome {
     int status = -1;
     std::string out;
