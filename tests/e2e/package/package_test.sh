@@ -5,7 +5,8 @@
 # entry, and labelmedia and the media manager finding their helpers in ../lib/qlx5srct and the
 # driver directory named by QLX_DRIVER_DIR. It runs the maintainer scripts on that root as dpkg
 # does for another root (DPKG_ROOT): the users' start files, the group, an upgrade that keeps
-# the labels, a purge. Exit 77 (skipped) when the Debian tools are missing.
+# the labels (also from a package that shipped the users' files), a purge. Exit 77 (skipped)
+# when the Debian tools are missing.
 set -euo pipefail
 build=$1
 version=$2
@@ -100,6 +101,16 @@ for name in "${changed[@]}"; do
   cmp -s "$work/kept/$name" "$driver/3/$name" || fail "postinst replaced the user's $name"
 done
 cmp -s "$start/qlx410aed.txt" "$driver/3/qlx410aed.txt" || fail "postinst did not restore qlx410aed.txt"
+
+# An upgrade from a package that shipped the users' files: dpkg deletes them between preinst
+# and postinst, which bring them back.
+maintainer preinst upgrade "$version" || fail "preinst (upgrade)"
+for name in "${changed[@]}"; do rm "$driver/3/$name"; done
+maintainer postinst configure "$version" || fail "postinst (upgrade from a package with the files)"
+for name in "${changed[@]}"; do
+  cmp -s "$work/kept/$name" "$driver/3/$name" || fail "the upgrade lost the user's $name"
+done
+[[ ! -e $driver/kept-during-upgrade ]] || fail "postinst left kept-during-upgrade"
 
 # Purge after dpkg removed the package's own files: the start files nobody changed go, the
 # user's labels stay.
