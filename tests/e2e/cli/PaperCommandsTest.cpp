@@ -1,6 +1,7 @@
 #include "cli/AddCommand.h"
 #include "cli/DeleteCommand.h"
 #include "cli/EditCommand.h"
+#include "platform/FolderLock.h"
 #include "platform/InstanceLock.h"
 #include "platform/Process.h"
 #include "support/FakeStrings.h"
@@ -47,11 +48,13 @@ public:
 
     std::string Path(const std::string& name) const { return dir_ / name; }
 
-    // Every file of the driver folder with its bytes.
+    // Every file of the driver folder with its bytes, but the lock file: taking turns is no
+    // install, and whether the demo folder already held one depends on what ran before.
     std::map<std::string, std::string> DriverFiles() const {
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::directory_iterator(dir_ / "driver/3"))
-            files[entry.path().filename().string()] = ReadText(entry.path().string());
+            if (entry.path().filename() != platform::FolderLock::kLockFileName)
+                files[entry.path().filename().string()] = ReadText(entry.path().string());
         return files;
     }
 
