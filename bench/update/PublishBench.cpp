@@ -130,6 +130,9 @@ int main(int argc, char** argv) {
     for (const fs::path& folder : {temp, destination, honestDestination, durableDestination}) {
         fs::create_directories(folder);
     }
+    // The tools' temporary folder is private, as the program's own is: publishing refuses any
+    // other.
+    fs::permissions(temp, fs::perms::owner_all, fs::perm_options::replace);
 
     qlx::PublishEnvironment environment;
     environment.programFolder = binFolder.string();
@@ -159,12 +162,11 @@ int main(int argc, char** argv) {
     std::vector<double> durable;
     for (int i = 0; i < iterations; ++i) {
         auto start = Clock::now();
-        const bool ok = qlx::PublishDefinitions(environment, qlx::PublishVariant::Add, writer,
-                                                destination.string())
-                            .ok;
+        const qlx::PublishOutcome outcome = qlx::PublishDefinitions(
+            environment, qlx::PublishVariant::Add, writer, destination.string());
         publish.push_back(MillisecondsSince(start));
-        if (!ok) {
-            std::fprintf(stderr, "publishing failed\n");
+        if (!outcome.ok) {
+            std::fprintf(stderr, "publishing failed: %s\n", outcome.problem.c_str());
             fs::remove_all(work);
             return 2;
         }
