@@ -133,7 +133,7 @@ const IniDocument::Section* IniDocument::FindSection(std::string_view name) cons
         // order: of two equal names the earlier sits earlier on their common probe path, so
         // the first match found is the first such section.
         std::size_t size = 64;
-        while (size < 2 * sections_.size() && size < (std::size_t{1} << 31)) {
+        while (size < 2 * sections_.size()) {
             size *= 2;
         }
         auto slots = std::make_shared<std::vector<uint32_t>>(size, 0u);
