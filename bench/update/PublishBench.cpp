@@ -11,6 +11,7 @@
 //   update_publish_bench [iterations]   (default 20; finds the tools beside itself and the
 //                                         demo tree in QLX_DEMO_DIR or ../demo)
 
+#include "BenchArguments.h"
 #include "papers/MdtSource.h"
 #include "platform/Paths.h"
 #include "update/PublishDefinitions.h"
@@ -97,17 +98,13 @@ void FlushFolder(const std::string& folder) {
 
 int main(int argc, char** argv) {
     // The count must be read whole: "2O" or "-5" would silently measure something else.
-    int iterations = 20;
-    if (argc > 1) {
-        const std::string_view text = argv[1];
-        const auto [end, error] =
-            std::from_chars(text.data(), text.data() + text.size(), iterations);
-        if (argc > 2 || error != std::errc() || end != text.data() + text.size() ||
-            iterations < 1 || iterations > 100000) {
-            std::fprintf(stderr, "usage: update_publish_bench [iterations 1..100000]\n");
-            return 2;
-        }
+    const std::optional<int> read =
+        argc > 1 ? qlx::bench::ReadWhole(std::string_view(argv[1]), 1, 100000) : 20;
+    if (argc > 2 || !read) {
+        std::fprintf(stderr, "usage: update_publish_bench [iterations 1..100000]\n");
+        return 2;
     }
+    const int iterations = *read;
     const fs::path binFolder = fs::path(qlx::platform::ExecutablePath()).parent_path();
     const char* demoEnv = std::getenv("QLX_DEMO_DIR");
     const fs::path driver =
