@@ -162,8 +162,8 @@ void MediamgrModel::LoadFromDriverFolder() {
     // The header is written back unchanged, so a missing key is carried as it is.
     list_.ReadHeader(userPath_);
     // A list that overflows has reported string 1109 and keeps its first 100 papers.
-    list_.Load(presetPath_, userPath_, setup_.bInch != 0, strings_, messages_);
-    const std::vector<UnreadSection> unread = UnreadSectionsOfFile(userPath_);
+    std::vector<UnreadSection> unread;
+    list_.Load(presetPath_, userPath_, setup_.bInch != 0, strings_, messages_, &unread);
     if (!unread.empty()) {
         // The reader's own words for each section, at most five of them.
         std::string details;

@@ -9,7 +9,8 @@
 namespace qlx {
 
 bool PaperList::Load(const std::string& presetPath, const std::string& userPath, bool inch,
-                     const StringSource& strings, MessageSink& sink) {
+                     const StringSource& strings, MessageSink& sink,
+                     std::vector<UnreadSection>* unreadOfUser) {
     // Both names convert for every paper the reader reports as loaded, so the display name
     // chosen by `inch` needs no further check here.
     static_cast<void>(inch);
@@ -24,6 +25,16 @@ bool PaperList::Load(const std::string& presetPath, const std::string& userPath,
         if (!ReadSourceDocument(*path, document)) {
             continue; // an unreadable file has no sections
         }
+        // Only a user file with more sections than the papers it gave and its [Version] and
+        // [Model] is walked again for the sections left out: the usual file costs nothing more.
+        std::size_t given = (document.FindSection("Version") != nullptr ? 1 : 0) +
+                            (document.FindSection("Model") != nullptr ? 1 : 0);
+        const auto noteUnread = [&] {
+            if (!preset && unreadOfUser != nullptr) {
+                *unreadOfUser = given == document.Sections().size() ? std::vector<UnreadSection>()
+                                                                    : UnreadSections(document);
+            }
+        };
         for (int number = 0;; ++number) {
             // A read past the capacity lands in the last slot, which is never listed.
             PaperDef& slot = slots[std::min(count, kCapacity)];
@@ -34,14 +45,17 @@ bool PaperList::Load(const std::string& presetPath, const std::string& userPath,
             if (count >= kCapacity) {
                 bFull = 1;
                 sink.Show(MessageIcon::Error, strings.String(kStringListFull));
+                noteUnread();
                 return false;
             }
             // A paper whose names cannot be converted (NotConvertible) is left out and its
             // slot reused; a loaded paper's names came from valid UTF-8, in either unit.
             if (read.status == PaperReadStatus::Loaded) {
                 ++count;
+                ++given;
             }
         }
+        noteUnread();
     }
     // Full means 100 listed papers; a left-out paper in slot 99 does not fill the list.
     bFull = count >= kCapacity ? 1 : 0;

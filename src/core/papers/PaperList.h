@@ -4,10 +4,12 @@
 #include "app/ResourceIds.h"
 #include "papers/MdtHeader.h"
 #include "papers/PaperDef.h"
+#include "papers/SourceCoverage.h"
 
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qlx {
 
@@ -34,8 +36,11 @@ public:
     // section that cannot be read. A paper whose display name (inch name when `inch`) cannot
     // be converted is left out. A paper beyond the 100th reports string 1109 through `sink`
     // (with `strings`) and ends loading. Returns false when that happened.
+    // When `unreadOfUser` is given it receives the user file's sections that loading left out
+    // (UnreadSections), found from the same reading of the file.
     bool Load(const std::string& presetPath, const std::string& userPath, bool inch,
-              const StringSource& strings, MessageSink& sink);
+              const StringSource& strings, MessageSink& sink,
+              std::vector<UnreadSection>* unreadOfUser = nullptr);
 
     // Reads `header` from a source file; false when a key is missing (what was read stays).
     bool ReadHeader(const std::string& path);

@@ -92,12 +92,4 @@ std::vector<UnreadSection> UnreadSections(const IniDocument& document) {
     return unread;
 }
 
-std::vector<UnreadSection> UnreadSectionsOfFile(const std::string& path) {
-    IniDocument document;
-    if (!ReadSourceDocument(path, document)) {
-        return {};
-    }
-    return UnreadSections(document);
-}
-
 } // namespace qlx

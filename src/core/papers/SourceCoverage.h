@@ -21,7 +21,4 @@ struct UnreadSection {
 // section the reader looks for. File order.
 std::vector<UnreadSection> UnreadSections(const IniDocument& document);
 
-// The same for a file; empty when it cannot be read.
-std::vector<UnreadSection> UnreadSectionsOfFile(const std::string& path);
-
 } // namespace qlx
