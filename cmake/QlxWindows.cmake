@@ -23,9 +23,9 @@ if(QLX_BUILD_TESTS)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
   add_subdirectory(${QLX_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # Its own CMake file names the targets GTest::gtest and GTest::gtest_main too.
   foreach(gtest_target gtest gtest_main)
     target_compile_options(${gtest_target} PRIVATE -Wno-error)
-    add_library(GTest::${gtest_target} ALIAS ${gtest_target})
   endforeach()
 endif()
 

@@ -497,8 +497,10 @@ Status DeleteFileIfExists(const std::string& path) {
     return FailWith(ErrnoFor(error), "delete", path);
 }
 
-std::optional<std::string> FindNameIgnoringCase(const std::string& folder,
-                                                const std::string& name) {
+namespace {
+
+std::optional<std::string> FindEntryIgnoringCase(const std::string& folder,
+                                                 const std::string& name) {
     if (name.empty() || name.find_first_of("\\/") != std::string::npos)
         return std::nullopt;
     // Names on this system differ by case only in folders marked case-sensitive; the exact
@@ -520,6 +522,20 @@ std::optional<std::string> FindNameIgnoringCase(const std::string& folder,
             return exact;
         return Join(folder, *std::min_element(matches.begin(), matches.end()));
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> FindNameIgnoringCase(const std::string& folder,
+                                                const std::string& name) {
+    if (auto found = FindEntryIgnoringCase(folder, name))
+        return found;
+    // A program is asked for by its name, a library by the name the other systems give it.
+    if (!name.empty() && name.find('.') == std::string::npos)
+        return FindEntryIgnoringCase(folder, name + ".exe");
+    if (name.size() > 3 && EqualsIgnoringAsciiCase(name.substr(name.size() - 3), ".so"))
+        return FindEntryIgnoringCase(folder, name.substr(0, name.size() - 3) + ".dll");
     return std::nullopt;
 }
 

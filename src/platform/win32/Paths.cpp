@@ -121,7 +121,7 @@ std::string PrivateTempFolder() {
 }
 
 // The user's temporary folder (GetTempPathA: %TMP%, %TEMP% or the profile's) holds the
-// private subfolder "qlx5srct".
+// private subfolder "qlx5srct"; the path ends with '/', as the callers expect.
 std::string PrivateTempFolder(std::string& problem) {
     char buffer[MAX_PATH + 1];
     const DWORD n = GetTempPathA(sizeof buffer, buffer);
@@ -134,7 +134,7 @@ std::string PrivateTempFolder(std::string& problem) {
     problem = EnsurePrivateFolder(folder);
     if (!problem.empty())
         LastRefusal() = problem;
-    return problem.empty() ? folder + "\\" : std::string();
+    return problem.empty() ? folder + "/" : std::string();
 }
 
 std::string PrivateFolderProblem(const std::string& folder) {

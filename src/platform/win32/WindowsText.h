@@ -91,12 +91,13 @@ inline std::string NameOf(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
+// Joined with '/', as the callers join their own paths; the system takes either separator.
 inline std::string Join(const std::string& folder, const std::string& name) {
     if (folder.empty())
         return name;
     if (IsSeparator(folder.back()))
         return folder + name;
-    return folder + "\\" + name;
+    return folder + "/" + name;
 }
 
 } // namespace qlx::platform::win32
