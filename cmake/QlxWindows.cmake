@@ -29,6 +29,19 @@ if(QLX_BUILD_TESTS)
   endforeach()
 endif()
 
+# CTest runs the programs under Wine (scripts/test-windows.sh gives it a prefix of its own).
+# The x86 programs need Wine's 32-bit loader ("wine"), which a 64-bit-only Wine lacks.
+if(QLX_WINDOWS_BITS EQUAL 64)
+  set(wine_names wine64 wine)
+else()
+  set(wine_names wine)
+endif()
+find_program(QLX_WINE NAMES ${wine_names} PATHS /usr/lib/wine NO_DEFAULT_PATH)
+find_program(QLX_WINE NAMES ${wine_names})
+if(QLX_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${QLX_WINE})
+endif()
+
 include(${CMAKE_CURRENT_LIST_DIR}/QlxModels.cmake)
 add_subdirectory(src)
 add_subdirectory(driver)
