@@ -233,6 +233,7 @@ TEST_P(FailedLoadWineTest, TheExtensionRefusesToLoad) {
     const std::string answer = box.Ask({"278", "--devmode"}, status, GetParam().printersFile);
     EXPECT_EQ(status, 2) << answer;
     EXPECT_EQ(One(answer, "loaded"), 0) << answer;
+    EXPECT_EQ(One(answer, "mdtMapped"), 0) << answer;
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailedLoadWineTest, ::testing::ValuesIn(kFailures),

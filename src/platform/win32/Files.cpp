@@ -102,10 +102,9 @@ Status LookAt(const std::string& path, Target& target) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
+        // Nothing there (a missing folder too): creating the temporary file says why not.
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
             target = Target{};
-            if (error == ERROR_PATH_NOT_FOUND)
-                return FailWith(ENOENT, "stat", path);
             return {};
         }
         return FailWith(ErrnoFor(error), "stat", path);

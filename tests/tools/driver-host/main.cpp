@@ -183,8 +183,9 @@ int main(int argc, char** argv) {
 
     qlx::platform::DynamicLibrary extension;
     if (!extension.Load(options.extension)) {
-        std::printf("{\"loaded\":false,\"error\":%s}\n",
-                    Json(extension.Error().c_str(), extension.Error().size()).c_str());
+        std::printf("{\"loaded\":false,\"error\":%s,\"mdtMapped\":%s}\n",
+                    Json(extension.Error().c_str(), extension.Error().size()).c_str(),
+                    MdtLibraryMapped() ? "true" : "false");
         return 2;
     }
     const auto ask = extension.FunctionNamed<qlx::devcaps::MyDeviceCapabilitiesFunction>(
