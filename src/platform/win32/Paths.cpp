@@ -2,6 +2,7 @@
 
 #include "WindowsText.h"
 
+#include <aclapi.h>
 #include <cstdlib>
 #include <sddl.h>
 #include <vector>
@@ -23,6 +24,41 @@ std::string WithoutTrailingSeparators(std::string path) {
     return path;
 }
 
+// The SID of `kind` (TokenUser or TokenOwner) of this process's token, in `buffer`; null when
+// it cannot be had.
+PSID TokenSid(TOKEN_INFORMATION_CLASS kind, std::vector<BYTE>& buffer) {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return nullptr;
+    DWORD size = 0;
+    GetTokenInformation(token, kind, nullptr, 0, &size);
+    buffer.assign(size, 0);
+    const bool ok = size != 0 && GetTokenInformation(token, kind, buffer.data(), size, &size);
+    CloseHandle(token);
+    if (!ok)
+        return nullptr;
+    return kind == TokenUser ? reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid
+                             : reinterpret_cast<TOKEN_OWNER*>(buffer.data())->Owner;
+}
+
+// Whether `folder` belongs to this user: its owner is the user, or the owner this user's new
+// files get (an administrator's may be the Administrators group).
+bool OwnedByThisUser(const std::string& folder) {
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoA(folder.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
+                              nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    std::vector<BYTE> user;
+    std::vector<BYTE> defaultOwner;
+    const PSID userSid = TokenSid(TokenUser, user);
+    const PSID ownerSid = TokenSid(TokenOwner, defaultOwner);
+    const bool ours = owner != nullptr && ((userSid != nullptr && EqualSid(owner, userSid)) ||
+                                           (ownerSid != nullptr && EqualSid(owner, ownerSid)));
+    LocalFree(descriptor);
+    return ours;
+}
+
 // What is wrong with an existing entry that should be a private folder of ours ("" when
 // nothing). A reparse point (a planted link or junction) is not followed.
 std::string ProblemOf(const std::string& folder) {
@@ -34,6 +70,8 @@ std::string ProblemOf(const std::string& folder) {
         return prefix + "it is a symbolic link.";
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         return prefix + "it is not a folder.";
+    if (!OwnedByThisUser(folder))
+        return prefix + "it belongs to another user.";
     return {};
 }
 
