@@ -15,9 +15,11 @@ packages=(
   g++-multilib
   qemu-user
   # packaging: man pages, the Debian package, the desktop entry
-  scdoc dpkg-dev desktop-file-utils man-db
+  scdoc dpkg-dev desktop-file-utils man-db fakeroot
   # the CUPS spooler, and a private cupsd with real backends in its tests
   libcups2-dev cups
+  # what a Qt application's print dialog reads of a queue (its CUPS plugin), in the tests
+  libqt6printsupport6
   # the start-up benchmark counts instructions
   valgrind
   # the fuzz targets (libFuzzer)

@@ -7,8 +7,10 @@
 // target (3x as written, 5x in lower case and shuffled).
 //
 //   bench_papers_load [runs]    (default 301)
-//   bench_papers_load profile   (only loads, many times, for a profiler)
+//   bench_papers_load profile            (only loads as written, many times, for a profiler)
+//   bench_papers_load profile-shuffled   (the same with the lower-case shuffled keys)
 
+#include "BenchArguments.h"
 #include "app/Messages.h"
 #include "papers/MdtSource.h"
 #include "papers/PaperList.h"
@@ -119,20 +121,18 @@ std::vector<double> MedianMicroseconds(int runs, const std::vector<std::function
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool profile = argc > 1 && std::string(argv[1]) == "profile";
-    // "profile" or a number of runs (1 to 100000); anything else is refused, so that a
-    // mistyped argument does not measure the wrong thing.
-    int runs = profile ? 3001 : 301;
-    if (argc == 2 && !profile) {
-        const std::string text = argv[1];
-        const bool digits = !text.empty() && text.size() <= 6 &&
-                            text.find_first_not_of("0123456789") == std::string::npos;
-        runs = digits ? std::atoi(text.c_str()) : 0;
-    }
-    if (argc > 2 || runs < 1 || runs > 100000) {
-        std::fprintf(stderr, "usage: bench_papers_load [profile|RUNS]\n");
+    const std::string mode = argc > 1 ? argv[1] : "";
+    const bool profile = mode == "profile" || mode == "profile-shuffled";
+    // "profile", "profile-shuffled" or a number of runs (1 to 100000); anything else is
+    // refused, so that a mistyped argument does not measure the wrong thing.
+    const std::optional<int> read =
+        argc == 2 && !profile ? qlx::bench::ReadWhole(std::string_view(argv[1]), 1, 100000)
+                              : std::optional<int>(profile ? 1001 : 301);
+    if (argc > 2 || !read) {
+        std::fprintf(stderr, "usage: bench_papers_load [profile|profile-shuffled|RUNS]\n");
         return 2;
     }
+    const int runs = *read;
     const fs::path bin = fs::path(qlx::platform::ExecutablePath()).parent_path();
     const char* demoEnv = std::getenv("QLX_DEMO_DIR");
     const fs::path demo =
@@ -182,6 +182,16 @@ int main(int argc, char** argv) {
         list->Load(presetFile, userFile, false, strings, sink);
         count = list->count;
     };
+    if (profile) {
+        const bool shuffled = mode == "profile-shuffled";
+        for (int i = 0; i < runs; ++i) {
+            load(shuffled ? presetShuffled : presetPath, shuffled ? userShuffled : userPath,
+                 loaded[0]);
+        }
+        fs::remove_all(folder);
+        std::printf("%d loads of %d papers\n", runs, loaded[0]);
+        return 0;
+    }
     size_t bytes = 0;
     const std::vector<double> medians =
         MedianMicroseconds(runs, {[&] { bytes = ReadPlainly(presetPath) + ReadPlainly(userPath); },

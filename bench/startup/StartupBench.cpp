@@ -9,6 +9,7 @@
 //   bench_startup [runs]   (default 15 timed runs each, 3 under callgrind)
 //   bench_startup sandbox  (only prepares the sandbox and prints the command, for a profiler)
 
+#include "BenchArguments.h"
 #include "ChildRun.h"
 #include "papers/MdtSource.h"
 #include "platform/Paths.h"
@@ -42,7 +43,13 @@ std::vector<qlx::PaperDef> UserPapers(const std::vector<qlx::PaperDef>& presets,
 
 int main(int argc, char** argv) {
     const bool onlySandbox = argc > 1 && std::string(argv[1]) == "sandbox";
-    const int runs = argc > 1 && !onlySandbox ? std::max(1, std::atoi(argv[1])) : 15;
+    const std::optional<int> runsRead =
+        argc > 1 && !onlySandbox ? qlx::bench::ReadWhole(std::string_view(argv[1]), 1, 10000) : 15;
+    if (argc > 2 || !runsRead) {
+        std::fprintf(stderr, "usage: bench_startup [sandbox|RUNS 1..10000]\n");
+        return 2;
+    }
+    const int runs = *runsRead;
     const fs::path bin = fs::path(qlx::platform::ExecutablePath()).parent_path();
     const char* demoEnv = std::getenv("QLX_DEMO_DIR");
     const fs::path demo =

@@ -8,6 +8,7 @@
 //
 //   transport_serial_bench [seconds per line]   (default 3; needs printer-sim beside itself)
 
+#include "BenchArguments.h"
 #include "platform/Paths.h"
 #include "platform/Spooler.h"
 #include "support/PrinterSimulator.h"
@@ -61,7 +62,13 @@ double Measure(const ScratchFolder& folder, long lineRate, std::size_t total) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
+    const std::optional<double> secondsRead =
+        argc > 1 ? qlx::bench::ReadWhole(std::string_view(argv[1]), 0.1, 3600.0) : 3.0;
+    if (argc > 2 || !secondsRead) {
+        std::fprintf(stderr, "usage: transport_serial_bench [SECONDS 0.1..3600]\n");
+        return 2;
+    }
+    const double seconds = *secondsRead;
     std::string bin;
     if (std::getenv("QLX_BIN_DIR") == nullptr && qlx::platform::GetModuleDirectory(bin)) {
         setenv("QLX_BIN_DIR", bin.c_str(), 1);

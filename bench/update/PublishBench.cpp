@@ -3,12 +3,15 @@
 // against two floors measured with plain system calls, not with the code under test:
 //   honest floor:     2 x (spawn /bin/true + a blocking wait) + 3 plain copies of the files;
 //   durability floor: the same, each copy flushed, plus one flush of the folder.
-// The three take turns run by run. Prints the medians, the ratios and the floors; exit
-// status 1 when a ratio misses its target (2x the honest floor, 1.3x the durability floor).
+// The three take turns run by run. Prints the medians, the ratios and the floors, and what
+// one flush costs (the floors' difference over four), which bounds the ratio to the honest
+// floor from below; exit status 1 when a ratio misses its target (2x the honest floor, 1.3x
+// the durability floor).
 //
 //   update_publish_bench [iterations]   (default 20; finds the tools beside itself and the
 //                                         demo tree in QLX_DEMO_DIR or ../demo)
 
+#include "BenchArguments.h"
 #include "papers/MdtSource.h"
 #include "platform/Paths.h"
 #include "update/PublishDefinitions.h"
@@ -95,17 +98,13 @@ void FlushFolder(const std::string& folder) {
 
 int main(int argc, char** argv) {
     // The count must be read whole: "2O" or "-5" would silently measure something else.
-    int iterations = 20;
-    if (argc > 1) {
-        const std::string_view text = argv[1];
-        const auto [end, error] =
-            std::from_chars(text.data(), text.data() + text.size(), iterations);
-        if (argc > 2 || error != std::errc() || end != text.data() + text.size() ||
-            iterations < 1 || iterations > 100000) {
-            std::fprintf(stderr, "usage: update_publish_bench [iterations 1..100000]\n");
-            return 2;
-        }
+    const std::optional<int> read =
+        argc > 1 ? qlx::bench::ReadWhole(std::string_view(argv[1]), 1, 100000) : 20;
+    if (argc > 2 || !read) {
+        std::fprintf(stderr, "usage: update_publish_bench [iterations 1..100000]\n");
+        return 2;
     }
+    const int iterations = *read;
     const fs::path binFolder = fs::path(qlx::platform::ExecutablePath()).parent_path();
     const char* demoEnv = std::getenv("QLX_DEMO_DIR");
     const fs::path driver =
@@ -130,6 +129,9 @@ int main(int argc, char** argv) {
     for (const fs::path& folder : {temp, destination, honestDestination, durableDestination}) {
         fs::create_directories(folder);
     }
+    // The tools' temporary folder is private, as the program's own is: publishing refuses any
+    // other.
+    fs::permissions(temp, fs::perms::owner_all, fs::perm_options::replace);
 
     qlx::PublishEnvironment environment;
     environment.programFolder = binFolder.string();
@@ -159,12 +161,11 @@ int main(int argc, char** argv) {
     std::vector<double> durable;
     for (int i = 0; i < iterations; ++i) {
         auto start = Clock::now();
-        const bool ok = qlx::PublishDefinitions(environment, qlx::PublishVariant::Add, writer,
-                                                destination.string())
-                            .ok;
+        const qlx::PublishOutcome outcome = qlx::PublishDefinitions(
+            environment, qlx::PublishVariant::Add, writer, destination.string());
         publish.push_back(MillisecondsSince(start));
-        if (!ok) {
-            std::fprintf(stderr, "publishing failed\n");
+        if (!outcome.ok) {
+            std::fprintf(stderr, "publishing failed: %s\n", outcome.problem.c_str());
             fs::remove_all(work);
             return 2;
         }
@@ -189,6 +190,11 @@ int main(int argc, char** argv) {
                 honestMs, publishMs / honestMs);
     std::printf("durability floor (+ 3 + 1 flushes):      %7.2f ms   ratio %.2f (target 1.3)\n",
                 durableMs, publishMs / durableMs);
+    // What the four flushes alone cost: any publication that keeps the installs durable
+    // takes at least the durability floor, so its ratio to the honest floor cannot drop below
+    // the floors' own ratio.
+    std::printf("one flush here: %.2f ms; least ratio to the honest floor with 4 flushes: %.2f\n",
+                (durableMs - honestMs) / 4, durableMs / honestMs);
     fs::remove_all(work);
     return publishMs / honestMs <= 2.0 && publishMs / durableMs <= 1.3 ? 0 : 1;
 }

@@ -7,30 +7,58 @@
 
 #include <optional>
 #include <ostream>
+#include <set>
 
 namespace qlx {
 
 const char* const PpdCommand::kHelp =
-    "Usage: labelmedia ppd --printer NAME [--inch] [--refresh]\n"
+    "Usage: labelmedia ppd --printer NAME [--inch|--mm] [--refresh]\n"
     "       labelmedia ppd --driver \"DRIVER NAME\" [--inch]\n"
     "\n"
     "Writes the PPD that offers the model's papers (presets, then yours) to print dialogs:\n"
     "page sizes named as the media manager names them (inch names with --inch), with their\n"
     "sizes and printable areas. --printer takes the model from the queue's driver, --driver\n"
     "from a driver name such as \"Quellix LT-5300E\" (before any queue exists). With\n"
-    "--refresh the PPD is installed for the queue instead of printed (CUPS only); the\n"
+    "--refresh the PPD is installed for the queue instead of printed (CUPS only), its\n"
+    "names in the unit the queue's present PPD uses unless --inch or --mm is given; the\n"
     "media manager does this after it installed papers.\n";
 
 namespace {
 
 constexpr const char* kPrefix = "labelmedia ppd: ";
 
+// The "*PageSize KEYWORD/TEXT:" heads of a PPD's page sizes.
+std::set<std::string> PageSizeHeads(const std::string& ppd) {
+    std::set<std::string> heads;
+    for (size_t at = ppd.find("\n*PageSize "); at != std::string::npos;
+         at = ppd.find("\n*PageSize ", at + 1)) {
+        const size_t colon = ppd.find(':', at);
+        const size_t end = ppd.find('\n', at + 1);
+        if (colon != std::string::npos && colon < end)
+            heads.insert(ppd.substr(at + 1, colon - at));
+    }
+    return heads;
+}
+
+// Whether `present` names the papers as `inchPpd` does where that differs from `mmPpd`
+// (the presets' inch names): an administrator who installed the inch names keeps them.
+bool UsesInchNames(const std::string& present, const std::string& mmPpd,
+                   const std::string& inchPpd) {
+    const std::set<std::string> mm = PageSizeHeads(mmPpd);
+    const std::set<std::string> now = PageSizeHeads(present);
+    for (const std::string& head : PageSizeHeads(inchPpd)) {
+        if (mm.count(head) == 0 && now.count(head) != 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int PpdCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string printer;
     std::string driver;
-    bool inch = false;
+    std::optional<bool> inch; // not given: millimetres, or the queue's own for a refresh
     bool refresh = false;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") {
@@ -86,7 +114,14 @@ int PpdCommand::Run(const std::vector<std::string>& args, std::ostream& out, std
         return LabelMediaCommand::kProblems;
     }
     const std::string folder = spooler->DriverDirectory() + "/3";
-    const std::optional<std::string> ppd = ModelMediaPpd::Make(folder, model, driver, inch);
+    std::optional<std::string> ppd =
+        ModelMediaPpd::Make(folder, model, driver, inch.value_or(false));
+    std::string present;
+    if (ppd && refresh && !inch && spooler->GetMediaList(printer, present)) {
+        std::optional<std::string> inchPpd = ModelMediaPpd::Make(folder, model, driver, true);
+        if (inchPpd && UsesInchNames(present, *ppd, *inchPpd))
+            ppd = std::move(inchPpd);
+    }
     if (!ppd) {
         err << kPrefix << "the papers of " << model << " cannot be read from " << folder << '\n';
         return LabelMediaCommand::kProblems;

@@ -17,7 +17,8 @@ struct ProcessResult {
 // Starts argv[0] with the argument vector (no shell, no quoting) and waits for it. While it
 // runs, `whileWaiting` is called every few milliseconds (the GUI repaints there and drops
 // input). A program that cannot be started ends the wait at once. A program still running
-// after `timeLimit` (when not zero) is killed (SIGKILL) and reaped: `timedOut` says so.
+// after `timeLimit` (when not zero) is killed (SIGKILL) and reaped: `timedOut` says so. The
+// program is killed too when the caller dies first, so a killed window leaves no tool running.
 ProcessResult RunProcess(const std::vector<std::string>& argv,
                          const std::function<void()>& whileWaiting = {},
                          std::chrono::milliseconds timeLimit = {});

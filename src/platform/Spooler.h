@@ -34,6 +34,11 @@ public:
     virtual bool SetMediaList(const std::string& /*printerName*/, const std::string& /*ppd*/) {
         return false;
     }
+    // The media list (the PPD's text) the printer named exactly `printerName` has now; false
+    // when the spooler keeps none, there is no such printer or it has no PPD.
+    virtual bool GetMediaList(const std::string& /*printerName*/, std::string& /*ppd*/) const {
+        return false;
+    }
 };
 
 // The spooler the programs use: the printers file named by $QLX_PRINTERS when that variable

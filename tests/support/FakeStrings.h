@@ -45,7 +45,9 @@ inline FakeStrings MainWindowStrings() {
                         {1006, "Installed."},
                         {1101, "Files missing."},
                         {1102, "Copy failed."},
-                        {1109, "Too many papers."}},
+                        {1109, "Too many papers."},
+                        {1145, "One section of %s unread:\n%s\nSaving will drop it; backup %s."},
+                        {1146, "%s sections of %s unread:\n%s\nSaving will drop them; backup %s."}},
                        "");
 }
 

@@ -34,7 +34,8 @@ public:
                                                 "DefaultAuthType None\n"
                                                 "<Location />\n  Order allow,deny\n  Allow all\n"
                                                 "</Location>\n<Location /admin>\n  Order "
-                                                "allow,deny\n  Allow all\n</Location>\n");
+                                                "allow,deny\n  Allow all\n</Location>\n" +
+                                                kLockedPolicy);
         WriteText(root + "/etc/cups-files.conf",
                   "ServerRoot " + root + "/etc\nRequestRoot " + root + "/spool\nCacheDir " + root +
                       "/cache\nStateDir " + root + "/run\nErrorLog " + root +
@@ -82,6 +83,12 @@ public:
         return Run({"/usr/sbin/lpadmin", "-p", name, "-E", "-v", deviceUri, "-P", ppd});
     }
 
+    // From now on `name` refuses every change of its own (a new PPD, a new device), as a
+    // queue does for a user who may not administer it; printing and reading stay open.
+    bool LockQueue(const std::string& name) {
+        return Run({"/usr/sbin/lpadmin", "-p", name, "-o", "printer-op-policy=locked"});
+    }
+
     // Runs a CUPS command line program against this scheduler; true when it exits with 0.
     static bool Run(const std::vector<std::string>& args) {
         pid_t pid = 0;
@@ -94,6 +101,13 @@ public:
     }
 
 private:
+    // Administration open to a user no request comes from: the scheduler answers Forbidden
+    // even to root on the local socket (a plain "Deny all" does not hold for it).
+    static constexpr const char* kLockedPolicy =
+        "<Policy locked>\n  <Limit CUPS-Add-Modify-Printer CUPS-Delete-Printer>\n"
+        "    AuthType Default\n    Require user qlx-nobody\n  </Limit>\n"
+        "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+
     static bool Spawn(const std::vector<std::string>& args, pid_t* pid) {
         std::vector<char*> argv;
         for (const std::string& arg : args) {

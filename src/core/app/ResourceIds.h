@@ -74,6 +74,9 @@ constexpr int kUnknownQueueCase = 1141;
 constexpr int kOtherMaker = 1142;
 constexpr int kComponentMissing = 1143;
 constexpr int kComponentDamaged = 1144;
+// Sections of the user source that reading left out: saving drops them.
+constexpr int kOneSectionUnread = 1145;
+constexpr int kSectionsUnread = 1146;
 constexpr int kGapLabel = 2410;
 constexpr int kMarkLabel = 2411;
 constexpr int kMarkFormat = 2412;

@@ -165,20 +165,27 @@ void MediamgrModel::LoadFromDriverFolder() {
     list_.Load(presetPath_, userPath_, setup_.bInch != 0, strings_, messages_);
     const std::vector<UnreadSection> unread = UnreadSectionsOfFile(userPath_);
     if (!unread.empty()) {
-        std::string text = std::to_string(unread.size()) +
-                           (unread.size() == 1 ? " section" : " sections") + " of " + userPath_ +
-                           " could not be read:";
+        // The reader's own words for each section, at most five of them.
+        std::string details;
         for (std::size_t i = 0; i < unread.size() && i < 5; ++i) {
-            text += "\n[" + unread[i].name + "] (line " + std::to_string(unread[i].line) +
-                    "): " + unread[i].reason;
+            details.append(i == 0 ? "[" : "\n[")
+                .append(unread[i].name)
+                .append("] (line ")
+                .append(std::to_string(unread[i].line))
+                .append("): ")
+                .append(unread[i].reason);
         }
         if (unread.size() > 5) {
-            text += "\n...";
+            details += "\n...";
         }
-        text += "\nSaving will drop " + std::string(unread.size() == 1 ? "it" : "them") +
-                "; the file as it is now is kept as " + DriverFolderGuard::BackupPath(userPath_) +
-                " at the next save.";
-        messages_.Show(MessageIcon::Information, text);
+        const std::string backup = DriverFolderGuard::BackupPath(userPath_);
+        messages_.Show(
+            MessageIcon::Information,
+            unread.size() == 1
+                ? FormatMessage(strings_.String(resource::string::kOneSectionUnread),
+                                {userPath_, details, backup})
+                : FormatMessage(strings_.String(resource::string::kSectionsUnread),
+                                {std::to_string(unread.size()), userPath_, details, backup}));
     }
 }
 

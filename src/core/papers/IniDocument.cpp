@@ -18,6 +18,12 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
+// A name hash's first slot in a table of `size` (a power of two) slots: the hash's bits mixed
+// by a multiplication, its top bits taken, so that names differing in one character spread.
+std::size_t HomeSlot(uint32_t hash, std::size_t size) {
+    return static_cast<std::size_t>((uint64_t{hash} * 0x9E3779B97F4A7C15ull) >> 32) & (size - 1);
+}
+
 } // namespace
 
 IniDocument::IniDocument(std::string text)
@@ -123,19 +129,29 @@ const IniDocument::Section* IniDocument::FindSection(std::string_view name) cons
         return nullptr;
     }
     if (!byHash_) {
-        auto index = std::make_shared<std::vector<std::pair<uint32_t, uint32_t>>>();
-        index->reserve(sections_.size());
-        for (std::size_t i = 0; i < sections_.size(); ++i) {
-            index->emplace_back(sections_[i].nameHash, static_cast<uint32_t>(i));
+        // Open addressing over a power of two at least twice the sections, filled in file
+        // order: of two equal names the earlier sits earlier on their common probe path, so
+        // the first match found is the first such section.
+        std::size_t size = 64;
+        while (size < 2 * sections_.size()) {
+            size *= 2;
         }
-        std::sort(index->begin(), index->end());
-        byHash_ = std::move(index);
+        auto slots = std::make_shared<std::vector<uint32_t>>(size, 0u);
+        for (std::size_t i = 0; i < sections_.size(); ++i) {
+            std::size_t slot = HomeSlot(sections_[i].nameHash, size);
+            while ((*slots)[slot] != 0) {
+                slot = (slot + 1) & (size - 1);
+            }
+            (*slots)[slot] = static_cast<uint32_t>(i + 1);
+        }
+        byHash_ = std::move(slots);
     }
-    // Equal hashes are ordered by position, so the first match is the first such section.
-    auto at = std::lower_bound(byHash_->begin(), byHash_->end(), std::make_pair(hash, 0u));
-    for (; at != byHash_->end() && at->first == hash; ++at) {
-        const Section& section = sections_[at->second];
-        if (EqualIgnoringCase(section.name, name)) {
+    const std::vector<uint32_t>& slots = *byHash_;
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t slot = HomeSlot(hash, slots.size()); slots[slot] != 0;
+         slot = (slot + 1) & mask) {
+        const Section& section = sections_[slots[slot] - 1];
+        if (section.nameHash == hash && EqualIgnoringCase(section.name, name)) {
             return &section;
         }
     }

@@ -128,9 +128,10 @@ private:
     std::vector<Section> sections_;
     // Offsets of the text's '\n' bytes, built by the first LineNumber call.
     mutable std::shared_ptr<const std::vector<std::size_t>> newlines_;
-    // (name hash, section index) sorted, built by the first FindSection call on a document
-    // with many sections, so that looking up each of N sections costs log N, not N.
-    mutable std::shared_ptr<const std::vector<std::pair<uint32_t, uint32_t>>> byHash_;
+    // A hash table of section index + 1 (0: empty) by name hash, built by the first
+    // FindSection call on a document with many sections, so that looking up each of N
+    // sections costs about one probe, not N.
+    mutable std::shared_ptr<const std::vector<uint32_t>> byHash_;
 };
 
 } // namespace qlx

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qlx {
 
 // Takes the lines of a text one by one, each without its line end (LF or CR LF) and, when
@@ -57,8 +61,29 @@ private:
         return word;
     }
 
-    // Bit i is set when block[i] is '\n'; bytes at or past `end` count as none.
-    static uint64_t NewlineBits(const char* block, const char* end);
+    // Bit i is set when block[i] is '\n'; bytes at or past `end` count as none. A whole block,
+    // the usual case, is read in place, inline; the text's last block from a padded copy.
+    static uint64_t NewlineBits(const char* block, const char* end) {
+        return end - block >= 64 ? BlockNewlineBits(block) : TailNewlineBits(block, end);
+    }
+    static uint64_t BlockNewlineBits(const char* block) {
+        uint64_t bits = 0;
+#if defined(__SSE2__)
+        const __m128i newline = _mm_set1_epi8('\n');
+        for (int i = 0; i < 4; ++i) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+            const auto found =
+                static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline)));
+            bits |= uint64_t{found} << (16 * i);
+        }
+#else
+        for (int i = 0; i < 64; ++i) {
+            bits |= uint64_t{block[i] == '\n'} << i;
+        }
+#endif
+        return bits;
+    }
+    static uint64_t TailNewlineBits(const char* block, const char* end);
 
     // The text from `from` (on the current line) to the line's end; the reader moves to the
     // next line.

@@ -29,7 +29,7 @@ std::string_view BufferedText(std::string_view value) {
 
 // Decimal with an optional '-', or hexadecimal after "0x"; stops at the first other
 // character. Wraps modulo 2^32 like the 32-bit reader, so no input can overflow.
-uint32_t ParseProfileInt(std::string_view text) {
+uint32_t ParseProfileIntSlowly(std::string_view text) {
     const char* digit = text.data();
     const char* const end = digit + text.size();
     while (digit != end && (*digit == ' ' || *digit == '\t')) {
@@ -50,6 +50,19 @@ uint32_t ParseProfileInt(std::string_view text) {
     return negative ? 0u - value : value;
 }
 
+// The same; a value of decimal digits alone, most of a file's numbers, is read inline.
+inline uint32_t ParseProfileInt(std::string_view text) {
+    uint32_t value = 0;
+    for (const char c : text) {
+        const auto digit = static_cast<uint32_t>(static_cast<unsigned char>(c) - '0');
+        if (digit > 9) {
+            return ParseProfileIntSlowly(text);
+        }
+        value = value * 10u + digit;
+    }
+    return value;
+}
+
 int16_t Low16Signed(uint32_t value) {
     return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFFu));
 }
@@ -58,7 +71,7 @@ int16_t Low16Signed(uint32_t value) {
 // width and the black-mark flag.
 void ApplyReserved12(PaperDef& paper) {
     const ReservedNumbers numbers =
-        ParseReservedNumbers(std::string_view(paper.reserved_12_).substr(0, 100));
+        ParseReservedNumbers(std::string_view(paper.reserved_12_).substr(0, 100), 7);
     const auto combine = [](int64_t low, int64_t high) {
         return static_cast<int16_t>(
             static_cast<uint16_t>(static_cast<uint64_t>(low + 256 * high) & 0xFFFFu));
@@ -147,7 +160,7 @@ PaperReadResult ReadPaperSection(const IniDocument& document, int sectionNumber,
 
     // One pass over the section: the value of the first entry of each known key. Most lines
     // read "key=value" with the key the table expects next (the one after the previous
-    // match); only other lines need the general split and a search of the table.
+    // match); only other lines need the general split and a look-up of the key.
     // A found value points into the text; one still null was not found.
     std::array<std::string_view, kPaperKeyCount> values{};
     const auto has = [&values](std::size_t key) { return values[key].data() != nullptr; };
@@ -168,10 +181,7 @@ PaperReadResult ReadPaperSection(const IniDocument& document, int sectionNumber,
         if (!entry) {
             continue;
         }
-        std::size_t k = 0;
-        while (k < kPaperKeyCount && !IniDocument::EqualIgnoringCase(kPaperKeys[k], entry->key())) {
-            ++k;
-        }
+        const std::size_t k = FindPaperKey(entry->key());
         if (k < kPaperKeyCount) {
             keep(k, entry->value());
             next = k + 1;

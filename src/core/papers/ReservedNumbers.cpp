@@ -31,13 +31,13 @@ int32_t AtoiSaturating(const char* digit, const char* end) {
 
 } // namespace
 
-ReservedNumbers ParseReservedNumbers(std::string_view text) {
+ReservedNumbers ParseReservedNumbers(std::string_view text, std::size_t count) {
     ReservedNumbers numbers{};
     const char* piece = text.data();
     const char* const end = piece + text.size();
-    for (int32_t& number : numbers) {
+    for (std::size_t i = 0; i < std::min(count, numbers.size()); ++i) {
         const char* const comma = std::find(piece, end, ',');
-        number = AtoiSaturating(piece, comma);
+        numbers[i] = AtoiSaturating(piece, comma);
         if (comma == end) {
             break;
         }

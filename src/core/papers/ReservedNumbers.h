@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,7 +15,8 @@ using ReservedNumbers = std::array<int32_t, 12>;
 // text ends the number). An empty piece counts as 0 and keeps its place, as the record reader
 // counts it, so a rewrite never shifts a value into a neighbour's place; numbers the text
 // does not supply are 0 and pieces beyond the twelfth are ignored.
-ReservedNumbers ParseReservedNumbers(std::string_view text);
+// Only the first `count` numbers are read when given; the others are 0.
+ReservedNumbers ParseReservedNumbers(std::string_view text, std::size_t count = 12);
 
 // "%d,%d,...,%d" of the twelve numbers.
 std::string FormatReservedNumbers(const ReservedNumbers& numbers);

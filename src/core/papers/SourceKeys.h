@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -137,6 +138,128 @@ inline constexpr std::array<std::string_view, kPaperKeyCount> kPaperKeys = [] {
     }
     return keys;
 }();
+
+// Finding a paper key spelled in any case (a line out of the table's order): a hash of the
+// key's length and its first and last eight bytes with the ASCII case bit set, into a table
+// of 128 slots with the key numbers, probed in order from the hash's slot. Names that differ
+// only in case hash alike; the slot's key is then compared without regard to case.
+inline constexpr std::size_t kPaperKeySlots = 128;
+inline constexpr uint8_t kNoPaperKey = 0xFF;
+
+// Up to eight bytes from `text` as a little-endian word, each with bit 5 set.
+constexpr uint64_t FoldedWord(const char* text, std::size_t size) {
+    uint64_t word = 0;
+    if (std::is_constant_evaluated() || size < 8) {
+        for (std::size_t i = 0; i < size && i < 8; ++i) {
+            word |= uint64_t{static_cast<uint8_t>(text[i])} << (8 * i);
+        }
+    } else {
+        std::memcpy(&word, text, sizeof word);
+    }
+    const std::size_t used = size < 8 ? size : 8;
+    return used == 0 ? 0 : word | (0x2020202020202020ull >> (8 * (8 - used)));
+}
+
+constexpr std::size_t PaperKeySlot(std::string_view key) {
+    const std::size_t size = key.size();
+    const uint64_t head = FoldedWord(key.data(), size);
+    const uint64_t tail = size > 8 ? FoldedWord(key.data() + size - 8, 8) : 0;
+    const uint64_t mixed = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ size;
+    return static_cast<std::size_t>((mixed ^ (mixed >> 29)) * 0x94D049BB133111EBull >> 57);
+}
+
+inline constexpr std::array<uint8_t, kPaperKeySlots> kPaperKeyTable = [] {
+    std::array<uint8_t, kPaperKeySlots> table{};
+    table.fill(kNoPaperKey);
+    for (std::size_t k = 0; k < kPaperKeyCount; ++k) {
+        std::size_t slot = PaperKeySlot(kPaperKeys[k]);
+        while (table[slot] != kNoPaperKey) {
+            slot = (slot + 1) % kPaperKeySlots;
+        }
+        table[slot] = static_cast<uint8_t>(k);
+    }
+    return table;
+}();
+// The longest run of probes a key of the table needs, kept short by the hash.
+static_assert([] {
+    std::size_t longest = 0;
+    for (std::size_t k = 0; k < kPaperKeyCount; ++k) {
+        std::size_t probes = 1;
+        for (std::size_t slot = PaperKeySlot(kPaperKeys[k]); kPaperKeyTable[slot] != k;
+             slot = (slot + 1) % kPaperKeySlots) {
+            ++probes;
+        }
+        longest = probes > longest ? probes : longest;
+    }
+    return longest;
+}() <= 4);
+
+// Each paper key as three words to compare a spelling with in any case: the key's bytes at
+// offsets 0, 8 and size - 8 (overlapping for keys shorter than 24 bytes; the whole key, zero
+// padded, for keys shorter than 8), in lower case, with bit 5 set in `letters` where the key
+// has a letter. A byte b matches the key's letter l when (b | 0x20) == l, which only the two
+// spellings of that letter do.
+struct FoldedKey {
+    std::array<uint64_t, 3> lower{};
+    std::array<uint64_t, 3> letters{};
+};
+constexpr std::array<std::size_t, 3> FoldedKeyOffsets(std::size_t size) {
+    if (size < 8) {
+        return {0, 0, 0};
+    }
+    return {0, size >= 16 ? 8 : size - 8, size - 8};
+}
+inline constexpr std::array<FoldedKey, kPaperKeyCount> kFoldedPaperKeys = [] {
+    std::array<FoldedKey, kPaperKeyCount> folded{};
+    for (std::size_t k = 0; k < kPaperKeyCount; ++k) {
+        const std::string_view key = kPaperKeys[k];
+        const auto offsets = FoldedKeyOffsets(key.size());
+        for (std::size_t w = 0; w < 3; ++w) {
+            for (std::size_t i = 0; i < 8 && offsets[w] + i < key.size(); ++i) {
+                char c = key[offsets[w] + i];
+                const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+                if (letter) {
+                    c = static_cast<char>(c | 0x20);
+                    folded[k].letters[w] |= uint64_t{0x20} << (8 * i);
+                }
+                folded[k].lower[w] |= uint64_t{static_cast<uint8_t>(c)} << (8 * i);
+            }
+        }
+    }
+    return folded;
+}();
+
+// Whether `text` spells paper key `k` in any case.
+inline bool SpellsPaperKey(std::size_t k, std::string_view text) {
+    const std::size_t size = text.size();
+    if (size != kPaperKeys[k].size()) {
+        return false;
+    }
+    const FoldedKey& key = kFoldedPaperKeys[k];
+    if (size < 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, text.data(), size);
+        return (word | key.letters[0]) == key.lower[0];
+    }
+    const auto offsets = FoldedKeyOffsets(size);
+    uint64_t differ = 0;
+    for (std::size_t w = 0; w < 3; ++w) {
+        uint64_t word = 0;
+        std::memcpy(&word, text.data() + offsets[w], sizeof word);
+        differ |= (word | key.letters[w]) ^ key.lower[w];
+    }
+    return differ == 0;
+}
+
+// The number of the paper key spelled `key` in any case, or kPaperKeyCount.
+inline std::size_t FindPaperKey(std::string_view key) {
+    for (std::size_t slot = PaperKeySlot(key);; slot = (slot + 1) % kPaperKeySlots) {
+        const uint8_t k = kPaperKeyTable[slot];
+        if (k == kNoPaperKey || SpellsPaperKey(k, key)) {
+            return k == kNoPaperKey ? kPaperKeyCount : k;
+        }
+    }
+}
 
 inline constexpr std::array<std::string_view, 3> kVersionKeys = {"FormatVersion", "ModelVersion",
                                                                  "OutputFileName"};

@@ -13,6 +13,7 @@
 #include "app/StartupDecision.h"
 #include "common/MessageBoxService.h"
 #include "common/ResourceLibrary.h"
+#include "mainwin/AfterPublishMessages.h"
 #include "mainwin/MainDialogRunner.h"
 #include "platform/InstallLayout.h"
 #include "platform/Paths.h"
@@ -23,16 +24,6 @@
 namespace qlx {
 
 namespace {
-
-// The media list refresh runs inside a publication, while the wait guard drops input; its
-// report is shown once the publication has returned.
-class AfterPublishMessages final : public MessageSink {
-public:
-    bool Show(MessageIcon icon, const std::string& text) override {
-        QTimer::singleShot(0, [icon, text] { MessageBoxService().Show(icon, text); });
-        return false;
-    }
-};
 
 void ReportLine(const std::string& line) {
     std::fputs((line + '\n').c_str(), stderr);

@@ -214,14 +214,35 @@ void CMediamgrDlg::UpdateListExtent() {
     if (list_ == nullptr) {
         return;
     }
-    const QFontMetrics metrics(list_->font());
-    int widest = 0;
+    // Only the names are kept here: measuring them shapes every name's text, which nothing
+    // on the way to a shown window needs. ListExtent measures them at its first call after a
+    // change of the list, and a refresh that lists the same names keeps that measurement.
+    QStringList names;
+    names.reserve(list_->count());
     for (int row = 0; row < list_->count(); ++row) {
-        widest = std::max(widest, metrics.horizontalAdvance(list_->item(row)->text()));
+        names.push_back(list_->item(row)->text());
     }
-    listExtent_ = widest + 5;
+    if (names != extentNames_) {
+        extentNames_ = std::move(names);
+        listExtent_.reset();
+    }
+}
+
+int CMediamgrDlg::ListExtent() const {
+    if (list_ == nullptr) {
+        return 0;
+    }
+    if (!listExtent_) {
+        const QFontMetrics metrics(list_->font());
+        int widest = 0;
+        for (const QString& name : extentNames_) {
+            widest = std::max(widest, metrics.horizontalAdvance(name));
+        }
+        listExtent_ = widest + 5;
+    }
     // The window keeps its size: a name wider than the list is reached with the list's
     // horizontal scroll bar.
+    return *listExtent_;
 }
 
 void CMediamgrDlg::SelectEntry(int index) {

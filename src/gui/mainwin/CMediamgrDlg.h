@@ -6,10 +6,12 @@
 #include "mainwin/MediamgrModel.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -61,8 +63,9 @@ public:
     void UpdateListExtent();
     void SelectEntry(int index);
     void ShowSelectedPaper();
-    // The widest entry plus 5 pixels, as last measured.
-    int ListExtent() const { return listExtent_; }
+    // The widest entry plus 5 pixels, of the names listed at the last UpdateListExtent
+    // (measured once per change of those names, when first asked).
+    int ListExtent() const;
 
     void OnNew();
     void OnEdit();
@@ -92,7 +95,8 @@ private:
     QListWidget* list_ = nullptr;
     CPopupButton* popup_ = nullptr;
     QAction* aboutAction_ = nullptr;
-    int listExtent_ = 0;
+    QStringList extentNames_;
+    mutable std::optional<int> listExtent_; // empty until measured
 };
 
 } // namespace qlx

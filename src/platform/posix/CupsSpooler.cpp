@@ -1,4 +1,5 @@
 #include "platform/CupsPorts.h"
+#include "platform/Files.h"
 #include "platform/InstallLayout.h"
 #include "platform/Paths.h"
 #include "platform/Spooler.h"
@@ -6,6 +7,7 @@
 #include <cups/cups.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <unistd.h>
@@ -130,6 +132,32 @@ public:
         }
         unlink(path.c_str());
         return ok;
+    }
+
+    // The scheduler's copy, asked over HTTP like any client: a file under the local
+    // ServerRoot may belong to another scheduler than $CUPS_SERVER's.
+    bool GetMediaList(const std::string& printerName, std::string& ppd) const override {
+        std::string current;
+        const std::string folder = PrivateTempFolder();
+        if (!GetPort(printerName, current) || folder.empty()) {
+            return false;
+        }
+        std::string path = folder + "media-XXXXXX";
+        const int fd = mkstemp(path.data());
+        if (fd < 0) {
+            return false;
+        }
+        char resource[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, resource, sizeof resource, "http", nullptr,
+                         "localhost", 0, "/printers/%s.ppd", printerName.c_str());
+        // The resource is the path part of the assembled URI (the name percent-encoded).
+        const char* resourcePath = std::strstr(resource, "/printers/");
+        const bool got = resourcePath != nullptr &&
+                         cupsGetFd(CUPS_HTTP_DEFAULT, resourcePath, fd) == HTTP_STATUS_OK;
+        close(fd);
+        const bool read = got && ReadFileBytes(path, ppd).ok();
+        unlink(path.c_str());
+        return read;
     }
 
     std::string DriverDirectory() const override { return DefaultDriverDirectory(); }

@@ -7,7 +7,8 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,50 +19,52 @@ namespace qlx::platform {
 
 namespace {
 
-// The spawn attributes and file actions, destroyed on every path.
-class SpawnSetup {
-public:
-    SpawnSetup() {
-        ok_ = posix_spawnattr_init(&attr_) == 0;
-        if (!ok_)
-            return;
-        haveAttr_ = true;
-        ok_ = posix_spawn_file_actions_init(&actions_) == 0;
-        if (!ok_)
-            return;
-        haveActions_ = true;
-        // The child starts with every signal at its default and none blocked, whatever the
-        // GUI did to its own, and reads nothing from our terminal.
-        sigset_t all;
+// Starts `path` with `args` in a child that shares our memory until it execs (vfork: no copy
+// of the window's pages, as a spawn would do), and that the kernel kills when we die, so no
+// tool outlives a killed window. Returns the child's pid, or -1 when it could not start; a
+// failed exec is reported here, so a program that cannot start never leaves us waiting.
+// Only async-signal-safe calls run in the child, on our own stack frame's copies.
+[[gnu::noinline]] pid_t StartChild(const char* path, char* const* args) {
+    // No handler of ours may run in the child while it shares our memory: every signal is
+    // blocked across the vfork, and the child resets them before unblocking.
+    sigset_t all;
+    sigset_t saved;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &saved);
+    const pid_t parent = getpid();
+    volatile int execError = 0;
+    const pid_t pid = vfork();
+    if (pid == 0) {
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
+            _exit(127); // the window died before the child could tie itself to it
+        }
+        struct sigaction standard {};
+        standard.sa_handler = SIG_DFL;
+        for (int sig = 1; sig < NSIG; ++sig) {
+            sigaction(sig, &standard, nullptr); // fails harmlessly for SIGKILL, SIGSTOP
+        }
         sigset_t none;
-        sigfillset(&all);
         sigemptyset(&none);
-        ok_ =
-            posix_spawnattr_setsigdefault(&attr_, &all) == 0 &&
-            posix_spawnattr_setsigmask(&attr_, &none) == 0 &&
-            posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0 &&
-            posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0) ==
-                0;
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        // A tool reads nothing from our terminal.
+        const int empty = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (empty < 0 || dup2(empty, STDIN_FILENO) < 0) {
+            execError = errno;
+            _exit(127);
+        }
+        execve(path, args, environ);
+        execError = errno;
+        _exit(127);
     }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-    ~SpawnSetup() {
-        if (haveActions_)
-            posix_spawn_file_actions_destroy(&actions_);
-        if (haveAttr_)
-            posix_spawnattr_destroy(&attr_);
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    if (pid > 0 && execError != 0) {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return -1;
     }
-    bool ok() const { return ok_; }
-    const posix_spawnattr_t* attr() const { return &attr_; }
-    const posix_spawn_file_actions_t* actions() const { return &actions_; }
-
-private:
-    posix_spawnattr_t attr_{};
-    posix_spawn_file_actions_t actions_{};
-    bool haveAttr_ = false;
-    bool haveActions_ = false;
-    bool ok_ = false;
-};
+    return pid;
+}
 
 // How often the wait callback runs while a tool works: often enough for a window to repaint
 // smoothly, and the end of the tool is noticed at once in between.
@@ -118,19 +121,14 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
     ProcessResult result;
     if (argv.empty() || argv[0].empty())
         return result;
-    SpawnSetup setup;
-    if (!setup.ok())
-        return result;
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
     for (const std::string& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
 
-    // glibc reports a failed exec (missing program, no permission) as the spawn's own error,
-    // so a program that cannot start never leaves us waiting.
-    pid_t pid = -1;
-    if (posix_spawn(&pid, args[0], setup.actions(), setup.attr(), args.data(), environ) != 0)
+    const pid_t pid = StartChild(args[0], args.data());
+    if (pid < 0)
         return result;
     result.started = true;
 

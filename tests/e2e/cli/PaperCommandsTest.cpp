@@ -1,6 +1,7 @@
 #include "cli/AddCommand.h"
 #include "cli/DeleteCommand.h"
 #include "cli/EditCommand.h"
+#include "platform/FolderLock.h"
 #include "platform/InstanceLock.h"
 #include "platform/Process.h"
 #include "support/FakeStrings.h"
@@ -47,11 +48,13 @@ public:
 
     std::string Path(const std::string& name) const { return dir_ / name; }
 
-    // Every file of the driver folder with its bytes.
+    // Every file of the driver folder with its bytes, but the lock file: taking turns is no
+    // install, and whether the demo folder already held one depends on what ran before.
     std::map<std::string, std::string> DriverFiles() const {
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::directory_iterator(dir_ / "driver/3"))
-            files[entry.path().filename().string()] = ReadText(entry.path().string());
+            if (entry.path().filename() != platform::FolderLock::kLockFileName)
+                files[entry.path().filename().string()] = ReadText(entry.path().string());
         return files;
     }
 
@@ -118,6 +121,38 @@ TEST_P(AddFollowsTheEditorsRules, SameMessageAsTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EditorCases, AddFollowsTheEditorsRules,
+                         ::testing::ValuesIn(testing::PaperRuleCases()));
+
+// The same table typed into `labelmedia edit` over a paper of the user's: edit changes through
+// the editor's checks too, with the same messages, and a refused change leaves the paper.
+class EditFollowsTheEditorsRules : public ::testing::TestWithParam<testing::PaperRuleCase> {};
+
+TEST_P(EditFollowsTheEditorsRules, SameMessageAsTheWindow) {
+    const testing::PaperRuleCase& c = GetParam();
+    PaperCommandsFixture fixture;
+    const testing::FakeStrings strings = testing::EditorStrings();
+    const PaperTexts valid = testing::Valid(c.inch);
+    ASSERT_EQ(RunAdd(AddArguments(valid, c.inch), strings).status, 0);
+    PaperTexts t = valid;
+    c.change(t);
+    std::vector<std::string> args = AddArguments(t, c.inch);
+    args.insert(args.begin() + 2, {"--paper", valid.name});
+    const auto before = fixture.DriverFiles();
+    std::ostringstream out;
+    std::ostringstream err;
+    std::istringstream in;
+    CliIo io{out, err, in, strings, Env("QLX_BIN_DIR")};
+    const int status = EditCommand::Run(args, io);
+    if (c.message == nullptr) {
+        EXPECT_EQ(status, 0) << c.what << ": " << err.str();
+    } else {
+        EXPECT_EQ(status, 1) << c.what;
+        EXPECT_EQ(err.str(), std::string(c.message) + "\n") << c.what;
+        EXPECT_EQ(fixture.DriverFiles(), before) << c.what << ": nothing installed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorCases, EditFollowsTheEditorsRules,
                          ::testing::ValuesIn(testing::PaperRuleCases()));
 
 struct Outcome {

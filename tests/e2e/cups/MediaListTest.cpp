@@ -155,6 +155,38 @@ TEST_F(MediaListTest, AddRefreshesEveryQueueOfTheModelAndDeleteTakesThePaperOut)
         << "an import refreshes every queue of the model";
 }
 
+// A queue set up with the inch names keeps them through the refresh after an install; the
+// others keep millimetres, and --mm or --inch decides when given.
+TEST_F(MediaListTest, RefreshKeepsTheUnitOfTheQueuesNames) {
+    Outcome r = Run({"ppd", "--printer", "Spare", "--inch"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    WriteText(folder_ / "inch.ppd", r.out);
+    ASSERT_TRUE(PrivateCups::Run({"/usr/sbin/lpadmin", "-p", "Spare", "-P", folder_ / "inch.ppd"}));
+    std::string present;
+    ASSERT_TRUE(platform::CreateCupsSpooler()->GetMediaList("Spare", present));
+    EXPECT_EQ(present, InstalledPpd("Spare")) << "read back through the scheduler";
+    std::string none;
+    EXPECT_FALSE(platform::CreateCupsSpooler()->GetMediaList("Nowhere", none));
+
+    const std::string inchName = "*PageSize 62mm_Continuous_257/2.44<22> Continuous:";
+    const std::string mmName = "*PageSize 62mm_Continuous_257/62mm Continuous:";
+    r = Run({"add", "--printer", "Labels", "--name", "Shipping 62x100", "--kind", "die-cut",
+             "--width", "62", "--length", "100", "--gap", "3"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const auto& [queue, name] : {std::pair{"Spare", inchName}, {"Labels", mmName}}) {
+        const std::string ppd = InstalledPpd(queue);
+        EXPECT_NE(ppd.find(name), std::string::npos) << queue << ppd;
+        EXPECT_NE(ppd.find("/Shipping 62x100: "), std::string::npos) << queue;
+    }
+
+    ASSERT_EQ(Run({"ppd", "--refresh", "--printer", "Spare", "--mm"}).status, 0);
+    EXPECT_NE(InstalledPpd("Spare").find(mmName), std::string::npos);
+    ASSERT_EQ(Run({"ppd", "--refresh", "--printer", "Labels", "--inch"}).status, 0);
+    EXPECT_NE(InstalledPpd("Labels").find(inchName), std::string::npos);
+    ASSERT_EQ(Run({"ppd", "--refresh", "--printer", "Labels"}).status, 0);
+    EXPECT_NE(InstalledPpd("Labels").find(inchName), std::string::npos);
+}
+
 TEST_F(MediaListTest, PpdAndPrintersCommands) {
     Outcome r = Run({"ppd", "--printer", "Labels", "--inch"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -199,6 +231,8 @@ TEST_F(MediaListTest, QueuesLeftOutAreReportedOnce) {
     const auto file = platform::CreateFileSpooler(folder_ / "printers.ini");
     EXPECT_FALSE(file->KeepsMediaLists());
     EXPECT_FALSE(file->SetMediaList("Labels", "*PPD-Adobe: \"4.3\"\n"));
+    std::string ppd;
+    EXPECT_FALSE(file->GetMediaList("Labels", ppd));
     EXPECT_TRUE(MediaListRefresh::Refresh(*file, "qlx530e", "/bin/false", {}).empty());
 
     EXPECT_FALSE(spooler->SetMediaList("Nowhere", "*PPD-Adobe: \"4.3\"\n"))

@@ -1,4 +1,5 @@
 #include "papers/MdtSource.h"
+#include "papers/SourceKeys.h"
 
 #include "support/FakeStrings.h"
 #include "support/Papers.h"
@@ -6,6 +7,8 @@
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 namespace qlx {
 namespace {
@@ -259,6 +262,41 @@ TEST(MdtSourceTest, KeyOrderCaseAndBlanksDoNotChangeWhatIsRead) {
         const auto result = ReadPaperSection(IniDocument(text), 0, false, read);
         ASSERT_EQ(result.status, PaperReadStatus::Loaded) << result.problem;
         EXPECT_EQ(read, paper) << reversed;
+    }
+}
+
+// The key look-up compares words with the case bit forced where the key has a letter: it
+// must find what a comparison of each key without regard to ASCII case finds, also for
+// bytes that differ from a non-letter by that bit ('_' and DEL, '1' and 0x11).
+TEST(MdtSourceTest, PaperKeysAreFoundInAnyCaseAndOnlyThen) {
+    using namespace sourcekeys;
+    const auto expected = [](const std::string& spelling) {
+        std::size_t k = 0;
+        while (k < kPaperKeyCount && !IniDocument::EqualIgnoringCase(kPaperKeys[k], spelling)) {
+            ++k;
+        }
+        return k;
+    };
+    for (std::size_t k = 0; k < kPaperKeyCount; ++k) {
+        const std::string key(kPaperKeys[k]);
+        std::string upper = key;
+        std::string lower = key;
+        for (std::size_t i = 0; i < key.size(); ++i) {
+            upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[i])));
+            lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(key[i])));
+        }
+        for (const std::string& spelling : {key, upper, lower}) {
+            EXPECT_EQ(FindPaperKey(spelling), k) << spelling;
+        }
+        for (std::size_t i = 0; i < key.size(); ++i) {
+            for (const int change : {0x20, 0x01, 0x80}) {
+                std::string other = key;
+                other[i] = static_cast<char>(other[i] ^ change);
+                EXPECT_EQ(FindPaperKey(other), expected(other)) << other;
+            }
+        }
+        EXPECT_EQ(FindPaperKey(key + "x"), kPaperKeyCount);
+        EXPECT_EQ(FindPaperKey(key.substr(1)), kPaperKeyCount);
     }
 }
 
