@@ -16,6 +16,36 @@ constexpr UINT kKilledExitCode = 137;
 // Reported like the kill that ends it elsewhere.
 constexpr int kKilledSignal = 9;
 
+// A job object that kills what it holds when it is closed (null when the system refused one:
+// the tool then runs without it).
+class ToolJob {
+public:
+    ToolJob() : job_(CreateJobObjectA(nullptr, nullptr)) {
+        if (job_ == nullptr)
+            return;
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (!SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits,
+                                     sizeof limits)) {
+            CloseHandle(job_);
+            job_ = nullptr;
+        }
+    }
+    ToolJob(const ToolJob&) = delete;
+    ToolJob& operator=(const ToolJob&) = delete;
+    ~ToolJob() {
+        if (job_ != nullptr)
+            CloseHandle(job_);
+    }
+    void Adopt(HANDLE process) const {
+        if (job_ != nullptr)
+            AssignProcessToJobObject(job_, process);
+    }
+
+private:
+    HANDLE job_;
+};
+
 } // namespace
 
 ProcessResult RunProcess(const std::vector<std::string>& argv,
@@ -30,9 +60,15 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
+    // The tool runs in a job that ends it when the job's last handle closes: ours, also when
+    // this process dies first, so a killed window leaves no tool running. It starts suspended
+    // so that it is in the job before it runs.
+    const ToolJob job;
     if (!CreateProcessA(argv[0].c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process))
+                        CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, nullptr, &startup, &process))
         return result;
+    job.Adopt(process.hProcess);
+    ResumeThread(process.hThread);
     CloseHandle(process.hThread);
     result.started = true;
 
