@@ -1,5 +1,5 @@
 // A child for the process tests: writes the arguments it received (each as "<length>:<text>\n")
-// into <file>, waits <sleepMs>, and exits with <exitCode>.
+// into <file>, waits <sleepMs>, writes "<file>.done" and exits with <exitCode>.
 //
 //   argv-echo <file> <exitCode> <sleepMs> [arguments...]
 
@@ -20,5 +20,6 @@ int main(int argc, char** argv) {
         }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[3])));
+    std::ofstream(std::string(argv[1]) + ".done") << "done\n";
     return std::atoi(argv[2]);
 }

@@ -8,6 +8,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
+#include "platform/ProgramStart.h"
 #include "platform/Spooler.h"
 #include "support/ScratchFolder.h"
 
@@ -87,6 +88,25 @@ TEST(Win32ProcessTest, ExitCodeTimeLimitAndMissingProgram) {
 
     EXPECT_FALSE(platform::RunProcess({scratch / "no-such-program.exe"}).started);
     EXPECT_FALSE(platform::RunProcess({}).started);
+}
+
+// The tool of a caller that dies is ended with it; a caller that waits sees it finish. The
+// caller is started on its own (no job of ours around it), as the window is.
+TEST(Win32ProcessTest, AToolEndsWithItsCaller) {
+    ScratchFolder scratch;
+    const auto runCaller = [&](const std::string& file, bool dies) {
+        std::vector<std::string> argv = {BinDir() + "/tool-caller.exe"};
+        if (dies)
+            argv.insert(argv.end(), {"--die-after", "500"});
+        argv.insert(argv.end(), {Echo(), file, "0", "1500"});
+        return platform::StartProgram(argv);
+    };
+    ASSERT_TRUE(runCaller(scratch / "killed", true));
+    ASSERT_TRUE(runCaller(scratch / "waited", false));
+    Sleep(4000);
+    EXPECT_TRUE(platform::FileExists(scratch / "killed")) << "the tool never started";
+    EXPECT_FALSE(platform::FileExists(scratch / "killed.done"));
+    EXPECT_TRUE(platform::FileExists(scratch / "waited.done"));
 }
 
 TEST(Win32FilesTest, AtomicReplaceKeepsNoTemporaryAndRespectsReadOnly) {
