@@ -24,6 +24,10 @@ packages=(
   valgrind
   # the fuzz targets (libFuzzer)
   clang libclang-rt-14-dev
+  # the Windows builds of the driver side (scripts/test-windows.sh): mingw-w64 cross compilers,
+  # GoogleTest's sources for them, and Wine's 64-bit loader for the x64 tests (no 32-bit loader:
+  # the x86 builds are built and their exports checked)
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine64
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -7,7 +7,15 @@
 
 #include "CompiledTable.h"
 
+// The one export and the way to find the library's own file differ between the systems the
+// library is built for; the rest is the same.
+#if defined(_WIN32)
+#include <windows.h>
+#define QLX_MDT_EXPORT __declspec(dllexport)
+#else
 #include <dlfcn.h>
+#define QLX_MDT_EXPORT __attribute__((visibility("default")))
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -45,13 +53,29 @@ std::string LowerAscii(std::string text) {
 
 // The folder that holds this library: the driver folder.
 std::optional<fs::path> LibraryFolder() {
+#if defined(_WIN32)
+    HMODULE self = nullptr;
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            reinterpret_cast<LPCSTR>(&MDT_InitializeA), &self)) {
+        return std::nullopt;
+    }
+    char name[MAX_PATH * 4];
+    const DWORD length = GetModuleFileNameA(self, name, sizeof name);
+    if (length == 0 || length >= sizeof name) {
+        return std::nullopt;
+    }
+    const std::string file(name, length);
+#else
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&MDT_InitializeA), &info) == 0 ||
         info.dli_fname == nullptr) {
         return std::nullopt;
     }
+    const std::string file = info.dli_fname;
+#endif
     std::error_code error;
-    const fs::path path = fs::absolute(fs::path(info.dli_fname), error);
+    const fs::path path = fs::absolute(fs::path(file), error);
     if (error) {
         return std::nullopt;
     }
@@ -213,7 +237,7 @@ int ReadPapers(void* handle, int which, void* buffer, uint32_t size, uint32_t* n
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) int MDT_InitializeA(MdtFunctionTable* table) {
+extern "C" QLX_MDT_EXPORT int MDT_InitializeA(MdtFunctionTable* table) {
     if (table == nullptr || table->size < sizeof(MdtFunctionTable)) {
         return 0;
     }

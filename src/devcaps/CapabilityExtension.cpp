@@ -2,9 +2,10 @@
 // MyDeviceCapabilities. Loading reads the model's table once through the MDT library in the
 // driver folder and lets the library go again; the answers come from memory afterwards.
 //
-// A library on this system cannot refuse to load from its constructor, so a failed load
-// leaves the extension loaded with no tables: every code then answers 0xFFFFFFFF, and the MDT
-// library is not left behind.
+// A shared object cannot refuse to load from its constructor, so there a failed load leaves
+// the extension loaded with no tables: every code then answers 0xFFFFFFFF, and the MDT library
+// is not left behind. A Windows DLL can: DllMain runs the load on process attach and returns
+// FALSE when it fails, so the driver's LoadLibrary fails and nothing stays loaded.
 
 #include "app/PrinterModel.h"
 #include "devcaps/BuildProfile.h"
@@ -20,6 +21,13 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+
+#if defined(_WIN32)
+#include <windows.h>
+#define QLX_DEVCAPS_EXPORT extern "C" __declspec(dllexport)
+#else
+#define QLX_DEVCAPS_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 namespace {
 
@@ -47,7 +55,8 @@ bool LoadTables(CapabilityTables& tables) {
                                                 Build().mdtLibraryName, Build().tableName, tables);
 }
 
-__attribute__((constructor)) void Attach() {
+// True when the tables were read.
+bool Attach() {
     try {
         CapabilityTables tables;
         if (LoadTables(tables))
@@ -55,17 +64,39 @@ __attribute__((constructor)) void Attach() {
     } catch (...) {
         gTables.reset();
     }
+    return gTables.has_value();
 }
 
-__attribute__((destructor)) void Detach() {
+void Detach() {
     gTables.reset();
 }
 
+#if !defined(_WIN32)
+__attribute__((constructor)) void AttachOnLoad() {
+    Attach();
+}
+
+__attribute__((destructor)) void DetachOnUnload() {
+    Detach();
+}
+#endif
+
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) uint32_t
-MyDeviceCapabilities(const char* /*printerName*/, const char* /*portName*/, uint32_t capability,
-                     void* output, const void* devmode) {
+#if defined(_WIN32)
+extern "C" BOOL WINAPI DllMain(HINSTANCE /*instance*/, DWORD reason, LPVOID /*reserved*/) {
+    if (reason == DLL_PROCESS_ATTACH)
+        return Attach() ? TRUE : FALSE;
+    if (reason == DLL_PROCESS_DETACH)
+        Detach();
+    return TRUE;
+}
+#endif
+
+QLX_DEVCAPS_EXPORT uint32_t QLX_DEVCAPS_CALL MyDeviceCapabilities(const char* /*printerName*/,
+                                                                  const char* /*portName*/,
+                                                                  uint32_t capability, void* output,
+                                                                  const void* devmode) {
     return qlx::devcaps::CapabilityAnswers::Answer(gTables ? &*gTables : nullptr, Build(),
                                                    capability, output, devmode);
 }

@@ -87,7 +87,10 @@ Status DeleteFileIfExists(const std::string& path);
 
 // The path (folder + "/" + entry) of the entry of `folder` whose name equals `name` without
 // regard to ASCII case, or nothing. An exact match wins; among several others the smallest
-// name (byte order), so that the answer does not depend on the directory's order.
+// name (byte order), so that the answer does not depend on the directory's order. On Windows,
+// whose programs and libraries are named differently, a name that finds no entry finds the
+// file of that system's naming: a name without any '.' its program ("qlx5srpc" finds
+// "qlx5sRpc.exe"), a shared library's "<stem>.so" its "<stem>.dll".
 std::optional<std::string> FindNameIgnoringCase(const std::string& folder, const std::string& name);
 
 } // namespace qlx::platform

@@ -12,6 +12,16 @@ std::string ExecutablePath();
 // gives "/usr/bin", "/x" gives "".
 std::string CutAtLastSeparator(const std::string& path);
 
+// Whether `path` is absolute on this system ("/x"; on Windows also "C:\\x" and "\\\\server\\x").
+bool IsAbsolutePath(const std::string& path);
+
+// `path` taken from the current folder when it is relative; "" and absolute paths unchanged.
+std::string AbsolutePath(const std::string& path);
+
+// The folder part of `path` up to and including its last separator ("" when it has none):
+// "/a/b.ini" gives "/a/".
+std::string FolderPartOf(const std::string& path);
+
 // The directory of the running program without a trailing separator (ExecutablePath() cut
 // by CutAtLastSeparator). False, with `path` untouched, when the program path is empty.
 bool GetModuleDirectory(std::string& path);

@@ -16,9 +16,20 @@ class ScratchFolder {
 public:
     ScratchFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "qlx-test-XXXXXX").string();
+#if defined(_WIN32)
+        // No mkdtemp there: a fresh name until one is created.
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            std::string name = pattern;
+            name.replace(name.size() - 6, 6, std::to_string(std::rand() % 900000 + 100000));
+            std::error_code error;
+            if (std::filesystem::create_directory(name, error))
+                path_ = name;
+        }
+#else
         if (mkdtemp(pattern.data()) != nullptr) {
             path_ = pattern;
         }
+#endif
     }
     ~ScratchFolder() {
         if (path_.empty()) {
@@ -29,7 +40,8 @@ public:
         for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
              it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
             if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
-                chmod(it->path().c_str(), 0700);
+                std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::replace, ignored);
             }
         }
         std::filesystem::remove_all(path_, ignored);
@@ -37,8 +49,12 @@ public:
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const {
+        return path_;
+    }
+    std::string operator/(const std::string& name) const {
+        return path_ + "/" + name;
+    }
 
     // The names in `folder` (this folder when empty).
     std::set<std::string> Names(const std::string& folder = {}) const {
@@ -83,8 +99,15 @@ inline void WriteScript(const std::string& path, const std::string& body) {
 
 // The permission bits of `path` itself (a link is not followed); 0 when it does not exist.
 inline mode_t ModeOf(const std::string& path) {
+#if defined(_WIN32)
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(path, error);
+    return error || !std::filesystem::exists(status) ? 0
+                                                     : static_cast<mode_t>(status.permissions());
+#else
     struct stat st {};
     return lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+#endif
 }
 
 // A file of tests/data (the suite hands its folder over in QLX_TEST_DATA).

@@ -93,6 +93,27 @@ std::string CutAtLastSeparator(const std::string& path) {
     return path.substr(0, cut);
 }
 
+bool IsAbsolutePath(const std::string& path) {
+    return !path.empty() && path.front() == '/';
+}
+
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty() || IsAbsolutePath(path))
+        return path;
+    char buffer[4096];
+    if (getcwd(buffer, sizeof buffer) == nullptr)
+        return path;
+    std::string cwd = buffer;
+    if (cwd.back() != '/')
+        cwd += '/';
+    return cwd + path;
+}
+
+std::string FolderPartOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 bool GetModuleDirectory(std::string& path) {
     const std::string program = ExecutablePath();
     if (program.empty())

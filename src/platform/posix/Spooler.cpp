@@ -2,11 +2,11 @@
 
 #include "platform/Files.h"
 #include "platform/InstallLayout.h"
+#include "platform/Paths.h"
 
 #include <cstdlib>
 #include <optional>
 #include <string_view>
-#include <unistd.h>
 
 namespace qlx::platform {
 
@@ -112,18 +112,6 @@ PrintersFile Parse(const std::string& bytes) {
     return file;
 }
 
-std::string AbsolutePath(const std::string& path) {
-    if (path.empty() || path.front() == '/')
-        return path;
-    char buffer[4096];
-    if (getcwd(buffer, sizeof buffer) == nullptr)
-        return path;
-    std::string cwd = buffer;
-    if (cwd.back() != '/')
-        cwd += '/';
-    return cwd + path;
-}
-
 class FileSpooler final : public Spooler {
 public:
     explicit FileSpooler(std::string path) : path_(std::move(path)) {}
@@ -177,10 +165,8 @@ public:
         if (file->driverDirectory.empty())
             return DefaultDriverDirectory();
         std::string directory = file->driverDirectory;
-        if (directory.front() != '/') {
-            const size_t slash = path_.rfind('/');
-            directory = path_.substr(0, slash + 1) + directory;
-        }
+        if (!IsAbsolutePath(directory))
+            directory = FolderPartOf(path_) + directory;
         while (directory.size() > 1 && directory.back() == '/')
             directory.pop_back();
         return directory;

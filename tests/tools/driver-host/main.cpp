@@ -5,6 +5,7 @@
 //   driver-host <extension.so> <code> [--devmode] [--quality N] [--yres N] [--far-side]
 //               [--no-buffer]
 //   driver-host --probe
+//   driver-host --out <file> ...     the same, with the answer written into <file>
 //
 // For the listing codes (257, 270, 279) it asks for the count first and then hands a buffer of
 // exactly that many entries followed by guard bytes; "overrun" tells whether the extension
@@ -23,6 +24,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -120,6 +125,10 @@ std::string AreaJson(const uint8_t* e) {
 
 // Whether any MDT library (qlx5sri…) is mapped into this process.
 bool MdtLibraryMapped() {
+#if defined(_WIN32)
+    return GetModuleHandleA("qlx5sri6.dll") != nullptr ||
+           GetModuleHandleA("qlx5sri3.dll") != nullptr;
+#else
     std::ifstream maps("/proc/self/maps");
     std::string line;
     while (std::getline(maps, line)) {
@@ -127,11 +136,21 @@ bool MdtLibraryMapped() {
             return true;
     }
     return false;
+#endif
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // Where the caller cannot redirect the standard output (a test that starts the host
+    // without a shell), the answer goes into a file.
+    if (argc >= 3 && std::strcmp(argv[1], "--out") == 0) {
+        if (std::freopen(argv[2], "wb", stdout) == nullptr)
+            return 74;
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc == 2 && std::strcmp(argv[1], "--probe") == 0) {
         std::printf("{\"probe\":true,\"bits\":%zu}\n", sizeof(void*) * 8);
         return 0;
@@ -164,8 +183,9 @@ int main(int argc, char** argv) {
 
     qlx::platform::DynamicLibrary extension;
     if (!extension.Load(options.extension)) {
-        std::printf("{\"loaded\":false,\"error\":%s}\n",
-                    Json(extension.Error().c_str(), extension.Error().size()).c_str());
+        std::printf("{\"loaded\":false,\"error\":%s,\"mdtMapped\":%s}\n",
+                    Json(extension.Error().c_str(), extension.Error().size()).c_str(),
+                    MdtLibraryMapped() ? "true" : "false");
         return 2;
     }
     const auto ask = extension.FunctionNamed<qlx::devcaps::MyDeviceCapabilitiesFunction>(

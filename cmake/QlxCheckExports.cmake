@@ -1,0 +1,23 @@
+# cmake -DOBJDUMP=<objdump> -DLIBRARY=<dll> -DEXPECTED=<name;...> -P QlxCheckExports.cmake
+# Fails unless the DLL's export table names exactly EXPECTED, undecorated (no "@n" suffix, no
+# leading underscore): what the printer driver finds by GetProcAddress and nothing more.
+execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} -p ${LIBRARY} failed")
+endif()
+string(REPLACE "\n" ";" lines "${dump}")
+set(in_table FALSE)
+set(names)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^\\[Ordinal/Name Pointer\\] Table")
+    set(in_table TRUE)
+  elseif(in_table AND line MATCHES "^[ \t]*\\[ *[0-9]+\\] (.+)$")
+    list(APPEND names "${CMAKE_MATCH_1}")
+  elseif(in_table)
+    break()
+  endif()
+endforeach()
+if(NOT names STREQUAL EXPECTED)
+  message(FATAL_ERROR "${LIBRARY} exports [${names}], expected exactly [${EXPECTED}]")
+endif()
+message(STATUS "${LIBRARY} exports exactly [${names}]")
