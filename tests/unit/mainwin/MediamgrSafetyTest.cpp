@@ -82,8 +82,7 @@ TEST_F(MediamgrSafetyTest, StartUpSaysWhichSectionsSavingWouldDrop) {
     EXPECT_EQ(model.DisplayNames(), (std::vector<std::string>{"Preset", "Zero"}));
     ASSERT_EQ(sink.shown.size(), 1u);
     const std::string& said = sink.shown[0].text;
-    EXPECT_NE(said.find("2 sections of " + UserPath() + " unread"), std::string::npos)
-        << said;
+    EXPECT_NE(said.find("2 sections of " + UserPath() + " unread"), std::string::npos) << said;
     EXPECT_NE(said.find("[Paper01]"), std::string::npos) << said;
     EXPECT_NE(said.find("[Paper03]"), std::string::npos) << said;
     EXPECT_NE(said.find("Saving will drop them"), std::string::npos) << said;
