@@ -7,8 +7,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-50}
-cmake --preset default >/dev/null
-cmake --build --preset default --target crash_harness >/dev/null
+# Builds quietly, but a failing build shows its output (compiler errors go to stdout).
+quietly() {
+  local log
+  log=$(mktemp)
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log"
+    rm -f "$log"
+    echo "$(basename "$0"): failed: $*" >&2
+    return 1
+  fi
+  rm -f "$log"
+}
+quietly cmake --preset default
+quietly cmake --build --preset default --target crash_harness
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0

@@ -11,8 +11,20 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_source_reader fuzz_mdt_library fuzz_printers_file
     fuzz_numbers fuzz_lint_normalize)
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz >/dev/null
+# Builds quietly, but a failing build shows its output (compiler errors go to stdout).
+quietly() {
+  local log
+  log=$(mktemp)
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log"
+    rm -f "$log"
+    echo "$(basename "$0"): failed: $*" >&2
+    return 1
+  fi
+  rm -f "$log"
+}
+quietly cmake --preset fuzz
+quietly cmake --build --preset fuzz
 bin=build-fuzz/fuzz
 work=build-fuzz/corpus
 findings=build-fuzz/findings

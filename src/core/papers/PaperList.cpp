@@ -29,8 +29,9 @@ bool PaperList::Load(const std::string& presetPath, const std::string& userPath,
         // [Model] is walked again for the sections left out: the usual file costs nothing more.
         std::size_t given = (document.FindSection("Version") != nullptr ? 1 : 0) +
                             (document.FindSection("Model") != nullptr ? 1 : 0);
+        const bool userFile = !preset; // a lambda cannot name a structured binding in C++20
         const auto noteUnread = [&] {
-            if (!preset && unreadOfUser != nullptr) {
+            if (userFile && unreadOfUser != nullptr) {
                 *unreadOfUser = given == document.Sections().size() ? std::vector<UnreadSection>()
                                                                     : UnreadSections(document);
             }
