@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include "platform/common/InstallJournal.h"
+
 #include "platform/SystemCalls.h"
 
 #include <algorithm>
@@ -13,6 +15,8 @@
 #include <vector>
 
 namespace qlx::platform {
+
+using journal::EqualsIgnoringAsciiCase;
 
 namespace {
 
@@ -121,22 +125,6 @@ std::string Join(const std::string& folder, const std::string& name) {
     if (folder.back() == '/')
         return folder + name;
     return folder + "/" + name;
-}
-
-bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 // What stands at a target's place: nothing, a file that may be replaced (with its mode), or
@@ -365,9 +353,6 @@ Status CopyFileAtomic(const std::string& from, const std::string& to) {
     });
 }
 
-// The last line of a complete install journal.
-constexpr const char* kJournalEnd = "end\n";
-
 Status InstallFiles(const std::vector<InstallCopy>& copies, ReadOnlyTargets readOnlyTargets) {
     // Stage: every copy under a temporary name beside its target, flushed. Nothing at the
     // targets changes yet, so any failure here leaves them all as they were.
@@ -401,27 +386,27 @@ Status InstallFiles(const std::vector<InstallCopy>& copies, ReadOnlyTargets read
     // its target, so that a publication killed between two renames is finished by the next
     // one (FinishInterruptedInstall). It is not flushed: it serves a killed process, and the
     // folder flush below makes the renames themselves durable.
-    const std::string journal = Join(FolderOf(copies.front().to), kInstallJournalName);
+    const std::string journalPath = Join(FolderOf(copies.front().to), kInstallJournalName);
     if (copies.size() > 1) {
         // Written in place (a temporary beside it would outlive a kill); only a journal that
         // reached its last line counts.
-        std::string lines;
+        std::vector<journal::Move> moves;
         for (size_t i = 0; i < copies.size(); ++i)
-            lines += staged[i].path() + "\t" + copies[i].to + "\n";
-        lines += kJournalEnd;
-        Fd out(Sys().open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
-                          0644));
+            moves.push_back({staged[i].path(), copies[i].to});
+        const std::string lines = journal::Text(moves);
+        Fd out(Sys().open(journalPath.c_str(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
         if (out.get() < 0)
-            return Fail("open", journal);
+            return Fail("open", journalPath);
         if (!WriteAll(out.get(), lines.data(), lines.size())) {
-            Status failed = Fail("write", journal);
-            Sys().unlink(journal.c_str());
+            Status failed = Fail("write", journalPath);
+            Sys().unlink(journalPath.c_str());
             return failed;
         }
     }
     const auto dropJournal = [&] {
         if (copies.size() > 1)
-            Sys().unlink(journal.c_str());
+            Sys().unlink(journalPath.c_str());
     };
     // Rename into place one after another. A read-only target that is refused stops here,
     // the files before it staying installed; the staged rest is removed.
@@ -459,42 +444,20 @@ Status InstallFiles(const std::vector<InstallCopy>& copies, ReadOnlyTargets read
 }
 
 int FinishInterruptedInstall(const std::string& folder) {
-    const std::string journal = Join(folder, kInstallJournalName);
+    const std::string journalPath = Join(folder, kInstallJournalName);
     std::string lines;
-    if (!ReadFileBytes(journal, lines))
+    if (!ReadFileBytes(journalPath, lines))
         return 0;
-    // A journal cut short was written before any rename: nothing to finish.
-    if (lines.size() < std::strlen(kJournalEnd) ||
-        lines.compare(lines.size() - std::strlen(kJournalEnd), std::string::npos, kJournalEnd) != 0)
-        lines.clear();
-    const std::string here = FolderOf(journal);
     int finished = 0;
-    size_t begin = 0;
-    while (begin < lines.size()) {
-        size_t end = lines.find('\n', begin);
-        if (end == std::string::npos)
-            end = lines.size();
-        const std::string line = lines.substr(begin, end - begin);
-        begin = end + 1;
-        const size_t tab = line.find('\t');
-        if (tab == std::string::npos)
-            continue;
-        const std::string temp = line.substr(0, tab);
-        const std::string target = line.substr(tab + 1);
-        // Only our own staged files of this folder, named after their target.
-        std::string expected(1, '.');
-        expected += NameOf(target);
-        expected += ".tmp";
-        if (FolderOf(temp) != here || FolderOf(target) != here ||
-            NameOf(temp).rfind(expected, 0) != 0)
-            continue;
+    for (const journal::Move& move :
+         journal::Read(lines, FolderOf(journalPath), FolderOf, NameOf)) {
         struct stat st {};
-        if (Sys().lstat(temp.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-            Sys().rename(temp.c_str(), target.c_str()) == 0)
+        if (Sys().lstat(move.staged.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            Sys().rename(move.staged.c_str(), move.target.c_str()) == 0)
             ++finished;
     }
     FlushFolder(folder);
-    Sys().unlink(journal.c_str());
+    Sys().unlink(journalPath.c_str());
     return finished;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include "platform/common/InstallJournal.h"
+
 #include "WindowsText.h"
 
 #include <algorithm>
@@ -8,6 +10,8 @@
 #include <vector>
 
 namespace qlx::platform {
+
+using journal::EqualsIgnoringAsciiCase;
 
 using win32::ErrnoFor;
 using win32::FolderOf;
@@ -69,22 +73,6 @@ bool WriteAll(HANDLE file, const char* data, size_t size) {
         }
         data += written;
         size -= written;
-    }
-    return true;
-}
-
-bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
     }
     return true;
 }
@@ -314,9 +302,6 @@ Status CopyFileAtomic(const std::string& from, const std::string& to) {
     });
 }
 
-// The last line of a complete install journal.
-constexpr const char* kJournalEnd = "end\n";
-
 Status InstallFiles(const std::vector<InstallCopy>& copies, ReadOnlyTargets readOnlyTargets) {
     if (copies.empty())
         return {};
@@ -346,26 +331,26 @@ Status InstallFiles(const std::vector<InstallCopy>& copies, ReadOnlyTargets read
     }
     // Before the first move, a journal beside the first target names every staged file and its
     // target, so that a publication killed between two moves is finished by the next one.
-    const std::string journal = Join(FolderOf(copies.front().to), kInstallJournalName);
+    const std::string journalPath = Join(FolderOf(copies.front().to), kInstallJournalName);
     if (copies.size() > 1) {
-        std::string lines;
+        std::vector<journal::Move> moves;
         for (size_t i = 0; i < copies.size(); ++i)
-            lines += staged[i].path() + "\t" + copies[i].to + "\n";
-        lines += kJournalEnd;
-        Handle out(CreateFileA(journal.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+            moves.push_back({staged[i].path(), copies[i].to});
+        const std::string lines = journal::Text(moves);
+        Handle out(CreateFileA(journalPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!out.valid())
-            return Fail("open", journal);
+            return Fail("open", journalPath);
         if (!WriteAll(out.get(), lines.data(), lines.size())) {
-            Status failed = Fail("write", journal);
+            Status failed = Fail("write", journalPath);
             out.Close();
-            DeleteFileA(journal.c_str());
+            DeleteFileA(journalPath.c_str());
             return failed;
         }
     }
     const auto dropJournal = [&] {
         if (copies.size() > 1)
-            DeleteFileA(journal.c_str());
+            DeleteFileA(journalPath.c_str());
     };
     for (size_t i = 0; i < copies.size(); ++i) {
         Target now;
@@ -393,39 +378,17 @@ Status InstallFiles(const std::vector<InstallCopy>& copies, ReadOnlyTargets read
 }
 
 int FinishInterruptedInstall(const std::string& folder) {
-    const std::string journal = Join(folder, kInstallJournalName);
+    const std::string journalPath = Join(folder, kInstallJournalName);
     std::string lines;
-    if (!ReadFileBytes(journal, lines))
+    if (!ReadFileBytes(journalPath, lines))
         return 0;
-    // A journal cut short was written before any move: nothing to finish.
-    const size_t endSize = std::strlen(kJournalEnd);
-    if (lines.size() < endSize || lines.compare(lines.size() - endSize, endSize, kJournalEnd) != 0)
-        lines.clear();
-    const std::string here = FolderOf(journal);
     int finished = 0;
-    size_t begin = 0;
-    while (begin < lines.size()) {
-        size_t end = lines.find('\n', begin);
-        if (end == std::string::npos)
-            end = lines.size();
-        const std::string line = lines.substr(begin, end - begin);
-        begin = end + 1;
-        const size_t tab = line.find('\t');
-        if (tab == std::string::npos)
-            continue;
-        const std::string temp = line.substr(0, tab);
-        const std::string target = line.substr(tab + 1);
-        // Only our own staged files of this folder, named after their target.
-        std::string expected(1, '.');
-        expected += NameOf(target);
-        expected += ".tmp";
-        if (FolderOf(temp) != here || FolderOf(target) != here ||
-            NameOf(temp).rfind(expected, 0) != 0)
-            continue;
-        if (FileExists(temp) && MoveIntoPlace(temp, target, true))
+    for (const journal::Move& move :
+         journal::Read(lines, FolderOf(journalPath), FolderOf, NameOf)) {
+        if (FileExists(move.staged) && MoveIntoPlace(move.staged, move.target, true))
             ++finished;
     }
-    DeleteFileA(journal.c_str());
+    DeleteFileA(journalPath.c_str());
     return finished;
 }
 
