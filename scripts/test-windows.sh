@@ -63,6 +63,9 @@ if [[ ! -x $wine64 ]]; then
 fi
 boot=$SECONDS
 "$wine64" wineboot -i >/dev/null 2>&1 || true
+# wineboot returns while the new prefix's services still set it up; a program started then may
+# fail to start. Waiting for the server to go idle leaves the tests a settled prefix.
+if [[ -x $wineserver ]]; then "$wineserver" -w 2>/dev/null || true; fi
 echo "== Wine prefix booted in $((SECONDS - boot)) s"
 
 echo "== windows-x64: tests under $wine64"

@@ -105,7 +105,9 @@ public:
         const platform::ProcessResult compiled =
             platform::RunProcess({BinDir() + "/qlx5sRpc.exe", "/S", "/L=" + (root / "log.txt"),
                                   Driver(model + "ad.txt"), Driver(kBuild.presetTable)});
-        EXPECT_TRUE(compiled.started && compiled.exitCode == 0) << ReadText(root / "log.txt");
+        EXPECT_TRUE(compiled.started && compiled.exitCode == 0)
+            << "started " << compiled.started << ", exit code " << compiled.exitCode << ": "
+            << ReadText(root / "log.txt");
         const SourceFile presetSource = LoadSourceFile(Driver(model + "ad.txt"), true);
         const SourceFile userSource = LoadSourceFile(Driver(model + "ed.txt"), false);
         EXPECT_TRUE(presetSource.headerOk && userSource.headerOk);
