@@ -114,19 +114,6 @@ std::string FolderPartOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-bool GetModuleDirectory(std::string& path) {
-    const std::string program = ExecutablePath();
-    if (program.empty())
-        return false;
-    path = CutAtLastSeparator(program);
-    return true;
-}
-
-std::string PrivateTempFolder() {
-    std::string ignored;
-    return PrivateTempFolder(ignored);
-}
-
 std::string PrivateTempFolder(std::string& problem) {
     std::string folder;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");

@@ -7,19 +7,9 @@
 #include <cstdlib>
 #include <winspool.h>
 
-#ifndef QLX_INSTALLED_HELPER_SUBFOLDER
-#define QLX_INSTALLED_HELPER_SUBFOLDER "lib/qlx5srct"
-#endif
-
 namespace qlx::platform {
 
 namespace {
-
-bool IsDirectory(const std::string& path) {
-    const DWORD attributes =
-        path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
 
 // The spooler's printer driver directory of this machine's environment ("" when it has none).
 std::string SpoolerDriverDirectory() {
@@ -32,29 +22,6 @@ std::string SpoolerDriverDirectory() {
 }
 
 } // namespace
-
-const char* InstalledHelperSubfolder() {
-    return QLX_INSTALLED_HELPER_SUBFOLDER;
-}
-
-std::string HelperFolderFor(const std::string& programFolder) {
-    if (programFolder.empty())
-        return {};
-    const std::string parent = CutAtLastSeparator(programFolder);
-    if (parent != programFolder) {
-        const std::string installed = parent + "/" + InstalledHelperSubfolder();
-        if (IsDirectory(installed))
-            return installed;
-    }
-    return programFolder;
-}
-
-std::string HelperFolder() {
-    std::string folder;
-    if (!GetModuleDirectory(folder))
-        return {};
-    return HelperFolderFor(folder);
-}
 
 // On this system the driver family is installed into the spooler's driver directory.
 const char* InstalledDriverDirectory() {

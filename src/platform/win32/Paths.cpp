@@ -145,19 +145,6 @@ std::string FolderPartOf(const std::string& path) {
     return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
-bool GetModuleDirectory(std::string& path) {
-    const std::string program = ExecutablePath();
-    if (program.empty())
-        return false;
-    path = CutAtLastSeparator(program);
-    return true;
-}
-
-std::string PrivateTempFolder() {
-    std::string ignored;
-    return PrivateTempFolder(ignored);
-}
-
 // The user's temporary folder (GetTempPathA: %TMP%, %TEMP% or the profile's) holds the
 // private subfolder "qlx5srct"; the path ends with '/', as the callers expect.
 std::string PrivateTempFolder(std::string& problem) {
