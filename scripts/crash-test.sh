@@ -7,18 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-50}
-# Builds quietly, but a failing build shows its output (compiler errors go to stdout).
-quietly() {
-  local log
-  log=$(mktemp)
-  if ! "$@" >"$log" 2>&1; then
-    cat "$log"
-    rm -f "$log"
-    echo "$(basename "$0"): failed: $*" >&2
-    return 1
-  fi
-  rm -f "$log"
-}
+source scripts/lib/quietly.sh
 quietly cmake --preset default
 quietly cmake --build --preset default --target crash_harness
 work=$(mktemp -d)

@@ -11,18 +11,7 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_source_reader fuzz_mdt_library fuzz_printers_file
     fuzz_numbers fuzz_lint_normalize)
-# Builds quietly, but a failing build shows its output (compiler errors go to stdout).
-quietly() {
-  local log
-  log=$(mktemp)
-  if ! "$@" >"$log" 2>&1; then
-    cat "$log"
-    rm -f "$log"
-    echo "$(basename "$0"): failed: $*" >&2
-    return 1
-  fi
-  rm -f "$log"
-}
+source scripts/lib/quietly.sh
 quietly cmake --preset fuzz
 quietly cmake --build --preset fuzz
 bin=build-fuzz/fuzz
