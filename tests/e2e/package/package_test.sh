@@ -28,6 +28,8 @@ deb=$(echo "$work"/out/*.deb)
 [[ -f $deb ]] || fail "no package in $work/out"
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *libqt6widgets6* ]] || fail "Depends lacks the Qt runtime: $depends"
+# Loaded at the first CUPS request, not linked: only the package's own list can name it.
+[[ $depends == *libcups2* ]] || fail "Depends lacks the CUPS client library: $depends"
 # The users' files are no files of the package: an upgrade must not replace them.
 if dpkg-deb -c "$deb" | grep -E '/var/lib/.*(ed\.txt|ed\.mdt|\.bin)$'; then
   fail "the package owns user files in the driver folder"
