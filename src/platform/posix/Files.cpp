@@ -105,6 +105,16 @@ bool Flush(int fd) {
     }
 }
 
+// Asks the kernel to start writing the file's data out now, without waiting: a later flush
+// then finds it written or under way. Only a hint; the flush decides.
+void StartWriteBack(int fd) {
+#if defined(__linux__)
+    sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    static_cast<void>(fd);
+#endif
+}
+
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos)
@@ -356,8 +366,13 @@ Status CopyFileAtomic(const std::string& from, const std::string& to) {
 Status InstallFiles(const std::vector<InstallCopy>& copies, ReadOnlyTargets readOnlyTargets) {
     // Stage: every copy under a temporary name beside its target, flushed. Nothing at the
     // targets changes yet, so any failure here leaves them all as they were.
+    // Each copy's write-back is started as soon as it is written and all are flushed after
+    // the last: the first flush then commits the file system's journal for all of them and
+    // the others only wait for their own data, where flushing each right after its copy
+    // would commit the journal once per file.
     std::vector<TemporaryBeside> staged;
     std::vector<Target> targets(copies.size());
+    std::vector<mode_t> modes(copies.size());
     staged.reserve(copies.size());
     for (size_t i = 0; i < copies.size(); ++i) {
         const InstallCopy& copy = copies[i];
@@ -374,12 +389,15 @@ Status InstallFiles(const std::vector<InstallCopy>& copies, ReadOnlyTargets read
         TemporaryBeside& temp = staged.back();
         if (!temp.status())
             return temp.status();
-        mode_t mode = targets[i].mode;
+        modes[i] = targets[i].mode;
         if (readOnlyTargets == ReadOnlyTargets::MakeWritable)
-            mode |= S_IWUSR;
+            modes[i] |= S_IWUSR;
         if (Status copied = CopyBytes(source.get(), copy.from, temp.fd(), temp.path()); !copied)
             return copied;
-        if (Status finished = temp.Finish(mode, true); !finished)
+        StartWriteBack(temp.fd());
+    }
+    for (size_t i = 0; i < staged.size(); ++i) {
+        if (Status finished = staged[i].Finish(modes[i], true); !finished)
             return finished;
     }
     // Before the first rename, a journal beside the first target names every staged file and
