@@ -4,14 +4,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 
 namespace qlx {
 
 std::string FingerprintOf(std::string_view bytes) {
-    uint64_t hash = 14695981039346656037ull;
-    for (const char c : bytes) {
-        hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
-    }
+    // The library's string hash reads eight bytes a step, where a byte-wise hash took a tenth
+    // of a millisecond per start for a full user file. Fingerprints are only compared within
+    // one run, so the hash may differ between builds.
+    const uint64_t hash = std::hash<std::string_view>{}(bytes);
     char text[48];
     std::snprintf(text, sizeof text, "%zu:%016llx", bytes.size(),
                   static_cast<unsigned long long>(hash));
