@@ -67,9 +67,11 @@ constexpr const char* kInstallJournalName = ".qlx5srct.install";
 // runs (under the folder's lock). Returns how many files it put in place.
 int FinishInterruptedInstall(const std::string& folder);
 
-// While one lives, this thread's WriteFileAtomic and CopyFileAtomic skip their flushes: for
-// scratch files in the private temporary folder, which are thrown away after the run and
-// gain nothing from surviving a crash.
+// While one lives, this thread's WriteFileAtomic and CopyFileAtomic skip their flushes and
+// remove the file they replace just before renaming the new one in (where the system would
+// otherwise write the new one out at once): for scratch files such as those of the private
+// temporary folder, which are thrown away after the run and gain nothing from surviving a
+// crash. Readers may find the name missing for that moment.
 class ScopedScratchWrites {
 public:
     ScopedScratchWrites();

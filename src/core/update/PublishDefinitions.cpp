@@ -124,6 +124,7 @@ PublishOutcome PublishDefinitions(const PublishEnvironment& environment, Publish
     const std::string temporaryTable = temp + environment.modelCode + "ed.mdt";
     const std::string printerFileName = PrinterFileName(environment.header);
     const std::string temporaryPrinterFile = temp + printerFileName;
+    const std::string compilerLog = temp + "log.txt";
     const PublishVariantRow& row = PublishVariantInfo(variant);
     const std::string family(row.familyCode);
 
@@ -143,10 +144,13 @@ PublishOutcome PublishDefinitions(const PublishEnvironment& environment, Publish
 
     // Outputs of an earlier run are removed first, so that a tool that fails leaves a
     // missing file instead of a stale one that would be installed as if it were new. The
-    // temporary folder is the user's own; removing needs no attribute change.
+    // temporary folder is the user's own; removing needs no attribute change. The compiler's
+    // log goes too: written over an existing file, its rename makes the file system write it
+    // out at once (a tenth of a millisecond or more of every publication).
     platform::DeleteFileIfExists(temporarySource);
     platform::DeleteFileIfExists(temporaryTable);
     platform::DeleteFileIfExists(temporaryPrinterFile);
+    platform::DeleteFileIfExists(compilerLog);
 
     if (writeSource) {
         // The temporary folder is thrown away after the run: its files need no flushing.
@@ -165,9 +169,9 @@ PublishOutcome PublishDefinitions(const PublishEnvironment& environment, Publish
 
     const auto compiler = FindTool(environment.programFolder, family + "pc");
     if (compiler) {
-        outcome.problem = RunToolWithin(
-            {*compiler, "/S", "/L=" + temp + "log.txt", temporarySource, temporaryTable},
-            environment.whileWaiting, environment.toolTimeLimit);
+        outcome.problem =
+            RunToolWithin({*compiler, "/S", "/L=" + compilerLog, temporarySource, temporaryTable},
+                          environment.whileWaiting, environment.toolTimeLimit);
     }
     bool toolsRan = compiler.has_value() && outcome.problem.empty();
 

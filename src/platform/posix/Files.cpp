@@ -265,6 +265,11 @@ Status ReplaceAtomically(const std::string& path, std::optional<mode_t> mode, Fi
         return filled;
     if (Status finished = temp.Finish(mode.value_or(target.mode), durable); !finished)
         return finished;
+    // A rename over an existing file makes the file system write the new one out at once
+    // (its guard for files replaced without a flush), a tenth of a millisecond or more. A
+    // scratch file is promised nothing across a crash: its old version goes first.
+    if (!durable && target.exists)
+        Sys().unlink(path.c_str());
     if (Sys().rename(temp.path().c_str(), path.c_str()) != 0)
         return FailRename(temp.path(), path);
     temp.Keep();
