@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <charconv>
 #include <iterator>
 
 namespace qlx {
@@ -40,16 +40,26 @@ void AppendKey(std::string& text, std::string_view key, std::string_view value) 
     text.append("\r\n");
 }
 
-void AppendNumber(std::string& text, std::string_view key, const char* format, long long value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    AppendKey(text, key, buffer);
+// Numbers are formatted by hand rather than by printf: a full source holds about 2,500 of
+// them and is written at every publication.
+void AppendDecimal(std::string& text, std::string_view key, long long value) {
+    char digits[24];
+    const char* const end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    AppendKey(text, key, std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
-void AppendHex(std::string& text, std::string_view key, const char* format, unsigned value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    AppendKey(text, key, buffer);
+// "0x" and the value in lower-case hexadecimal digits, at least `width` of them.
+void AppendHex(std::string& text, std::string_view key, uint32_t value, std::size_t width) {
+    char digits[8];
+    const char* const end = std::to_chars(std::begin(digits), std::end(digits), value, 16).ptr;
+    const auto count = static_cast<std::size_t>(end - digits);
+    text.append(key);
+    text.append("=0x");
+    if (count < width) {
+        text.append(width - count, '0');
+    }
+    text.append(digits, count);
+    text.append("\r\n");
 }
 
 // The header key checks: a key or value the reader would read differently is refused.
@@ -214,28 +224,28 @@ bool WritePaperSection(const PaperDef& paper, int sectionNumber, std::string& te
             // Black-mark tape is stored as die-cut tape; reserved_12_ carries the difference.
             const int type =
                 paper.*field.signed16 == kTypeBlackMark ? kTypeDieCut : paper.*field.signed16;
-            AppendHex(text, field.key, "0x%x", static_cast<unsigned>(type));
+            AppendHex(text, field.key, static_cast<uint32_t>(type), 1);
             break;
         }
         case FieldKind::Signed16:
-            AppendNumber(text, field.key, "%lld", paper.*field.signed16);
+            AppendDecimal(text, field.key, paper.*field.signed16);
             break;
         case FieldKind::Unsigned16:
-            AppendNumber(text, field.key, "%lld", paper.*field.unsigned16);
+            AppendDecimal(text, field.key, paper.*field.unsigned16);
             break;
         case FieldKind::Unsigned8:
-            AppendNumber(text, field.key, "%lld", paper.*field.unsigned8);
+            AppendDecimal(text, field.key, paper.*field.unsigned8);
             break;
         case FieldKind::Ability01: {
             uint32_t ability = paper.*field.unsigned32 & ~kAbilityProtected;
             if (paper.bProtected != 0) {
                 ability |= kAbilityProtected;
             }
-            AppendHex(text, field.key, "0x%08x", ability);
+            AppendHex(text, field.key, ability, 8);
             break;
         }
         case FieldKind::Hex32:
-            AppendHex(text, field.key, "0x%08x", paper.*field.unsigned32);
+            AppendHex(text, field.key, paper.*field.unsigned32, 8);
             break;
         case FieldKind::Sizes:
             AppendKey(text, field.key, sizesOf(field));
