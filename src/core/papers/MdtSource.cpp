@@ -312,7 +312,7 @@ PaperReadResult ReadPaperSection(const IniDocument& document, int sectionNumber,
 }
 
 bool ReadSourceDocument(const std::string& path, IniDocument& document) {
-    std::string bytes;
+    platform::FileBytes bytes;
     if (!platform::ReadFileBytes(path, bytes)) {
         return false;
     }
