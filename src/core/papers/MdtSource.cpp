@@ -173,9 +173,13 @@ PaperReadResult ReadPaperSection(const IniDocument& document, int sectionNumber,
     LineReader lines = IniDocument::Lines(*section);
     std::string_view value;
     while (!lines.AtEnd()) {
-        if (next < kPaperKeyCount && lines.TakeValueOfKey(kPaperKeys[next], value)) {
+        // The usual run of lines, each with the key the table expects next, in a loop of its
+        // own that keeps the reader's state in registers.
+        while (next < kPaperKeyCount && lines.TakeValueOfKey(kPaperKeys[next], value)) {
             keep(next++, value);
-            continue;
+        }
+        if (lines.AtEnd()) {
+            break;
         }
         const auto entry = IniDocument::ParseLine(lines.TakeLine());
         if (!entry) {
