@@ -1,10 +1,12 @@
 // Loading a realistic full list: the model's 8 presets and a user file of 92 papers as the
 // program's writer writes it (about 100 KB), into a fresh paper list each time, as a user's
 // start does. The floor is one fstat and one read of the same bytes into a buffer of that
-// size. A second round loads the same papers with every key in lower case and the keys of
-// each section shuffled, which the reader also accepts. The runs alternate with the floor's.
-// Prints the medians, the ratios and the floor; exit status 1 when a ratio misses its
-// target (3x as written, 5x in lower case and shuffled).
+// size, not cleared first. A second round loads the same papers with every key in lower case
+// and the keys of each section shuffled, which the reader also accepts. The runs alternate
+// with the floor's. Prints the medians, the ratios and the floor; exit status 1 when a ratio
+// misses its target (3x as written, 5x in lower case and shuffled). For context only, it also
+// times a plain C-library scan for the line ends and each line's '=' of the bytes in memory:
+// the least that any line-by-line reading costs beyond the read.
 //
 //   bench_papers_load [runs]    (default 301)
 //   bench_papers_load profile            (only loads as written, many times, for a profiler)
@@ -21,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +31,7 @@
 #include <memory>
 #include <random>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -46,17 +50,35 @@ public:
     bool Show(qlx::MessageIcon, const std::string&) override { return false; }
 };
 
-// The floor: what reading the bytes costs at the least, one fstat and one read per file.
+// The floor: what reading the bytes costs at the least, one fstat and one read per file into
+// a buffer of that size, which is not cleared first.
 size_t ReadPlainly(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
     if (fd < 0 || fstat(fd, &st) != 0) {
         std::abort();
     }
-    std::string buffer(static_cast<size_t>(st.st_size), '\0');
-    const ssize_t n = read(fd, buffer.data(), buffer.size());
+    const auto size = static_cast<size_t>(st.st_size);
+    const std::unique_ptr<char[]> buffer(new char[size]);
+    const ssize_t n = read(fd, buffer.get(), size);
     close(fd);
     return n < 0 ? 0 : static_cast<size_t>(n);
+}
+
+// Context, not a floor: the C library finding every line end of bytes already in memory and
+// looking for '=' on each line, the least any line-by-line reading does. Returns the lines
+// with a '='.
+size_t ScanPlainly(const std::string& text) {
+    size_t withEquals = 0;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+        const auto* newline = static_cast<const char*>(std::memchr(at, '\n', end - at));
+        const char* const lineEnd = newline != nullptr ? newline : end;
+        withEquals += std::memchr(at, '=', lineEnd - at) != nullptr ? 1 : 0;
+        at = lineEnd + 1;
+    }
+    return withEquals;
 }
 
 std::string ReadAll(const std::string& path) {
@@ -99,23 +121,43 @@ double Median(std::vector<double> times) {
     return times[times.size() / 2];
 }
 
-// The median time of each piece of work, the pieces taking turns run by run.
-std::vector<double> MedianMicroseconds(int runs, const std::vector<std::function<void()>>& works) {
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+struct Timing {
+    double median = 0;       // microseconds
+    double faultsPerRun = 0; // pages the system had to map in, on average
+};
+
+// The median time of each piece of work, the pieces taking turns run by run, and the page
+// faults each run took (counted outside the timed part). Whether the C library gives a
+// load's memory back to the system after it, so that the next load faults it in again,
+// depends on where the heap's top lies: the faults tell which way a run went.
+std::vector<Timing> Measure(int runs, const std::vector<std::function<void()>>& works) {
     std::vector<std::vector<double>> times(works.size());
+    std::vector<long> faults(works.size(), 0);
+    // Room for every time first, so that no list grows and moves the heap's top meanwhile.
+    for (std::vector<double>& each : times) {
+        each.reserve(static_cast<std::size_t>(runs));
+    }
     for (int i = 0; i < runs; ++i) {
         for (std::size_t w = 0; w < works.size(); ++w) {
+            const long faultsBefore = MinorFaults();
             const auto start = std::chrono::steady_clock::now();
             works[w]();
-            times[w].push_back(
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                    .count());
+            const auto end = std::chrono::steady_clock::now();
+            faults[w] += MinorFaults() - faultsBefore;
+            times[w].push_back(std::chrono::duration<double, std::micro>(end - start).count());
         }
     }
-    std::vector<double> medians;
-    for (std::vector<double>& each : times) {
-        medians.push_back(Median(std::move(each)));
+    std::vector<Timing> timings;
+    for (std::size_t w = 0; w < works.size(); ++w) {
+        timings.push_back({Median(std::move(times[w])), static_cast<double>(faults[w]) / runs});
     }
-    return medians;
+    return timings;
 }
 
 } // namespace
@@ -193,27 +235,42 @@ int main(int argc, char** argv) {
         return 0;
     }
     size_t bytes = 0;
-    const std::vector<double> medians =
-        MedianMicroseconds(runs, {[&] { bytes = ReadPlainly(presetPath) + ReadPlainly(userPath); },
-                                  [&] { load(presetPath, userPath, loaded[0]); },
-                                  [&] { load(presetShuffled, userShuffled, loaded[1]); }});
+    size_t keyLines = 0;
+    const std::string presetText = ReadAll(presetPath);
+    const std::string userText = ReadAll(userPath);
+    const std::vector<Timing> timings =
+        Measure(runs, {[&] { bytes = ReadPlainly(presetPath) + ReadPlainly(userPath); },
+                       [&] { load(presetPath, userPath, loaded[0]); },
+                       [&] { load(presetShuffled, userShuffled, loaded[1]); },
+                       [&] { keyLines = ScanPlainly(presetText) + ScanPlainly(userText); }});
     auto list = std::make_unique<qlx::PaperList>();
     list->Load(presetPath, userPath, false, strings, sink);
-    const double write = MedianMicroseconds(
-        std::min(runs, 51), {[&] { list->WriteUserSource(outPath, list->count); }})[0];
+    const double write =
+        Measure(std::min(runs, 51), {[&] { list->WriteUserSource(outPath, list->count); }})[0]
+            .median;
     fs::remove_all(folder);
 
-    const double floor = medians[0];
-    const double ratio = medians[1] / floor;
-    const double shuffledRatio = medians[2] / floor;
+    const double floor = timings[0].median;
+    const double ratio = timings[1].median / floor;
+    const double shuffledRatio = timings[2].median / floor;
     std::printf("full list: %d papers (8 presets + 92 user papers), %zu bytes in two files\n",
                 loaded[0], bytes);
-    std::printf("floor, one fstat + one read per file:  %8.1f us\n", floor);
-    std::printf("load as written:                       %8.1f us   ratio %.2f (target 3)\n",
-                medians[1], ratio);
-    std::printf("load, keys lower case and shuffled:    %8.1f us   ratio %.2f (target 5)\n",
-                medians[2], shuffledRatio);
+    std::printf("floor, one fstat + one read per file:  %8.1f us                      "
+                "(%.1f page faults a run)\n",
+                floor, timings[0].faultsPerRun);
+    std::printf("load as written:                       %8.1f us   ratio %5.2f (target 3) "
+                "(%.1f page faults a run)\n",
+                timings[1].median, ratio, timings[1].faultsPerRun);
+    std::printf("load, keys lower case and shuffled:    %8.1f us   ratio %5.2f (target 5) "
+                "(%.1f page faults a run)\n",
+                timings[2].median, shuffledRatio, timings[2].faultsPerRun);
     std::printf("write the user source (flushed):       %8.1f us\n", write);
+    std::printf("context, not the floor: the C library finding the line ends and the '=' of\n"
+                "each line of the same bytes in memory: %8.1f us, %.2f times the floor\n",
+                timings[3].median, timings[3].median / floor);
+    if (keyLines == 0) {
+        return 2;
+    }
     if (loaded[1] != loaded[0]) {
         std::fprintf(stderr, "the shuffled files load %d papers, not %d\n", loaded[1], loaded[0]);
         return 2;

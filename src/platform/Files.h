@@ -2,8 +2,11 @@
 
 #include "platform/Status.h"
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qlx::platform {
@@ -12,8 +15,20 @@ bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 
 // Whole-file read: one fstat and one read into a buffer of the file's size (in chunks only
-// where the size is not known, as for a pipe). Fails when the file cannot be read.
+// where the size is not known, as for a pipe). Fails when the file cannot be read; `bytes` is
+// then untouched.
 Status ReadFileBytes(const std::string& path, std::string& bytes);
+
+// A file's bytes in memory that was not zero-filled before the read: for a large file that
+// is read whole on every start and kept as it is (a string would clear its buffer first).
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+
+    std::string_view view() const { return {data.get(), size}; }
+};
+// The same read into such a buffer, with the same calls and the same failures.
+Status ReadFileBytes(const std::string& path, FileBytes& bytes);
 
 // Writes to a temporary name in the destination folder, flushes, and renames over `path`,
 // so readers see the old file or the new one, never a half-written one. Refuses a target

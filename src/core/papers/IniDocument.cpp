@@ -26,17 +26,24 @@ std::size_t HomeSlot(uint32_t hash, std::size_t size) {
 
 } // namespace
 
-IniDocument::IniDocument(std::string text)
-    : text_(std::make_shared<const std::string>(std::move(text))) {
+IniDocument::IniDocument(std::string text) {
+    auto owned = std::make_shared<const std::string>(std::move(text));
+    text_ = *owned;
+    owner_ = std::move(owned);
+    Parse();
+}
+
+IniDocument::IniDocument(platform::FileBytes bytes) : text_(bytes.view()) {
+    owner_ = std::shared_ptr<const char[]>(std::move(bytes.data));
     Parse();
 }
 
 // Finds the section lines: a '[' with only blanks before it on its line. Values rarely hold
 // '[', so the search jumps from one header to the next.
 void IniDocument::Parse() {
-    const char* const begin = text_->data();
-    const char* const finish = begin + text_->size();
-    const bool hasZeroByte = std::memchr(begin, '\0', text_->size()) != nullptr;
+    const char* const begin = text_.data();
+    const char* const finish = begin + text_.size();
+    const bool hasZeroByte = std::memchr(begin, '\0', text_.size()) != nullptr;
     const char* pos = begin;
     while (pos < finish) {
         const char* bracket =
@@ -80,13 +87,13 @@ void IniDocument::Parse() {
 }
 
 int IniDocument::LineNumber(const char* position) const {
-    if (!text_ || position < text_->data() || position > text_->data() + text_->size()) {
+    if (!owner_ || position < text_.data() || position > text_.data() + text_.size()) {
         return 0;
     }
     if (!newlines_) {
         auto offsets = std::make_shared<std::vector<std::size_t>>();
-        const char* const begin = text_->data();
-        const char* const end = begin + text_->size();
+        const char* const begin = text_.data();
+        const char* const end = begin + text_.size();
         for (const char* at = begin;;) {
             at =
                 static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
@@ -98,7 +105,7 @@ int IniDocument::LineNumber(const char* position) const {
         }
         newlines_ = std::move(offsets);
     }
-    const auto offset = static_cast<std::size_t>(position - text_->data());
+    const auto offset = static_cast<std::size_t>(position - text_.data());
     const auto before = std::lower_bound(newlines_->begin(), newlines_->end(), offset);
     return 1 + static_cast<int>(before - newlines_->begin());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "papers/LineReader.h"
+#include "platform/Files.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -38,6 +39,8 @@ public:
 
     IniDocument() = default;
     explicit IniDocument(std::string text);
+    // A file's bytes as read, kept without a copy.
+    explicit IniDocument(platform::FileBytes bytes);
 
     const std::vector<Section>& Sections() const { return sections_; }
 
@@ -123,8 +126,10 @@ private:
     static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
     void Parse();
 
-    // Views point into this text; held by pointer so that moving the document keeps them valid.
-    std::shared_ptr<const std::string> text_;
+    // Views point into this text, which `owner_` holds, so that moving the document keeps
+    // them valid.
+    std::shared_ptr<const void> owner_;
+    std::string_view text_;
     std::vector<Section> sections_;
     // Offsets of the text's '\n' bytes, built by the first LineNumber call.
     mutable std::shared_ptr<const std::vector<std::size_t>> newlines_;

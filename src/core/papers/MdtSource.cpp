@@ -63,6 +63,41 @@ inline uint32_t ParseProfileInt(std::string_view text) {
     return value;
 }
 
+// One pass over a paper section: the value of the first entry of each known key. Most lines
+// read "key=value" with the key the table expects next (the one after the previous match);
+// only other lines need the general split and a look-up of the key. A found value points
+// into the text; one still null was not found. Kept out of line, so that the reader's
+// state stays in registers through the loop.
+[[gnu::noinline]] void FindPaperValues(const IniDocument::Section& section,
+                                       std::array<std::string_view, kPaperKeyCount>& values) {
+    const auto keep = [&values](std::size_t key, std::string_view value) {
+        if (values[key].data() == nullptr) {
+            values[key] = value;
+        }
+    };
+    std::size_t next = 0;
+    LineReader lines = IniDocument::Lines(section);
+    std::string_view value;
+    while (!lines.AtEnd()) {
+        // The usual run of lines, each with the key the table expects next.
+        while (next < kPaperKeyCount && lines.TakeValueOfKey(kPaperKeys[next], value)) {
+            keep(next++, value);
+        }
+        if (lines.AtEnd()) {
+            break;
+        }
+        const auto entry = IniDocument::ParseLine(lines.TakeLine());
+        if (!entry) {
+            continue;
+        }
+        const std::size_t k = FindPaperKey(entry->key());
+        if (k < kPaperKeyCount) {
+            keep(k, entry->value());
+            next = k + 1;
+        }
+    }
+}
+
 int16_t Low16Signed(uint32_t value) {
     return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFFu));
 }
@@ -158,35 +193,9 @@ PaperReadResult ReadPaperSection(const IniDocument& document, int sectionNumber,
         return result;
     }
 
-    // One pass over the section: the value of the first entry of each known key. Most lines
-    // read "key=value" with the key the table expects next (the one after the previous
-    // match); only other lines need the general split and a look-up of the key.
-    // A found value points into the text; one still null was not found.
     std::array<std::string_view, kPaperKeyCount> values{};
+    FindPaperValues(*section, values);
     const auto has = [&values](std::size_t key) { return values[key].data() != nullptr; };
-    const auto keep = [&](std::size_t key, std::string_view value) {
-        if (!has(key)) {
-            values[key] = value;
-        }
-    };
-    std::size_t next = 0;
-    LineReader lines = IniDocument::Lines(*section);
-    std::string_view value;
-    while (!lines.AtEnd()) {
-        if (next < kPaperKeyCount && lines.TakeValueOfKey(kPaperKeys[next], value)) {
-            keep(next++, value);
-            continue;
-        }
-        const auto entry = IniDocument::ParseLine(lines.TakeLine());
-        if (!entry) {
-            continue;
-        }
-        const std::size_t k = FindPaperKey(entry->key());
-        if (k < kPaperKeyCount) {
-            keep(k, entry->value());
-            next = k + 1;
-        }
-    }
     // A value lies on its key's line, so its position names that line in messages.
     const auto lineOf = [&](std::size_t key) {
         return LineText(document.LineNumber(values[key].data()));
@@ -312,7 +321,7 @@ PaperReadResult ReadPaperSection(const IniDocument& document, int sectionNumber,
 }
 
 bool ReadSourceDocument(const std::string& path, IniDocument& document) {
-    std::string bytes;
+    platform::FileBytes bytes;
     if (!platform::ReadFileBytes(path, bytes)) {
         return false;
     }

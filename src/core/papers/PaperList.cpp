@@ -8,6 +8,10 @@
 
 namespace qlx {
 
+// Defined here, so that `PaperList()` and make_unique<PaperList>() run this constructor
+// alone instead of zero-filling the whole object before it.
+PaperList::PaperList() = default;
+
 bool PaperList::Load(const std::string& presetPath, const std::string& userPath, bool inch,
                      const StringSource& strings, MessageSink& sink,
                      std::vector<UnreadSection>* unreadOfUser) {

@@ -24,7 +24,11 @@ public:
     static constexpr int16_t kFirstUserPaperSize = 513;
     static constexpr int16_t kLastUserPaperSize = 612;
 
-    std::array<PaperDef, kSlots> slots{};
+    // Every member has its initial value from its declaration: a new list is built once,
+    // never zero-filled first (the slots are about 120 KB).
+    PaperList();
+
+    std::array<PaperDef, kSlots> slots;
     int count = 0;
     int bFull = 0;
     int bChanged = 0;

@@ -36,8 +36,18 @@ ReservedNumbers ParseReservedNumbers(std::string_view text, std::size_t count) {
     const char* piece = text.data();
     const char* const end = piece + text.size();
     for (std::size_t i = 0; i < std::min(count, numbers.size()); ++i) {
-        const char* const comma = std::find(piece, end, ',');
-        numbers[i] = AtoiSaturating(piece, comma);
+        // The usual piece, up to nine digits alone, is read in the same pass that finds its
+        // end; any other goes through the general rules.
+        const char* comma = piece;
+        int32_t value = 0;
+        for (; comma != end && comma - piece < 9 && *comma >= '0' && *comma <= '9'; ++comma) {
+            value = value * 10 + (*comma - '0');
+        }
+        if (comma == piece || (comma != end && *comma != ',')) {
+            comma = std::find(piece, end, ',');
+            value = AtoiSaturating(piece, comma);
+        }
+        numbers[i] = value;
         if (comma == end) {
             break;
         }

@@ -141,9 +141,10 @@ inline constexpr std::array<std::string_view, kPaperKeyCount> kPaperKeys = [] {
 
 // Finding a paper key spelled in any case (a line out of the table's order): a hash of the
 // key's length and its first and last eight bytes with the ASCII case bit set, into a table
-// of 128 slots with the key numbers, probed in order from the hash's slot. Names that differ
-// only in case hash alike; the slot's key is then compared without regard to case.
-inline constexpr std::size_t kPaperKeySlots = 128;
+// of 256 slots with the key numbers. The hash's last multiplier is one under which every key
+// has a slot of its own, so a look-up is one probe and one comparison. Names that differ only
+// in case hash alike; the slot's key is then compared without regard to case.
+inline constexpr std::size_t kPaperKeySlots = 256;
 inline constexpr uint8_t kNoPaperKey = 0xFF;
 
 // Up to eight bytes from `text` as a little-endian word, each with bit 5 set.
@@ -165,34 +166,26 @@ constexpr std::size_t PaperKeySlot(std::string_view key) {
     const uint64_t head = FoldedWord(key.data(), size);
     const uint64_t tail = size > 8 ? FoldedWord(key.data() + size - 8, 8) : 0;
     const uint64_t mixed = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ size;
-    return static_cast<std::size_t>((mixed ^ (mixed >> 29)) * 0x94D049BB133111EBull >> 57);
+    return static_cast<std::size_t>((mixed ^ (mixed >> 29)) * 0x732701337EB9D1C9ull >> 56);
 }
 
 inline constexpr std::array<uint8_t, kPaperKeySlots> kPaperKeyTable = [] {
     std::array<uint8_t, kPaperKeySlots> table{};
     table.fill(kNoPaperKey);
     for (std::size_t k = 0; k < kPaperKeyCount; ++k) {
-        std::size_t slot = PaperKeySlot(kPaperKeys[k]);
-        while (table[slot] != kNoPaperKey) {
-            slot = (slot + 1) % kPaperKeySlots;
-        }
-        table[slot] = static_cast<uint8_t>(k);
+        table[PaperKeySlot(kPaperKeys[k])] = static_cast<uint8_t>(k);
     }
     return table;
 }();
-// The longest run of probes a key of the table needs, kept short by the hash.
+// Every key landed in its own slot: a new key that shares one needs another multiplier.
 static_assert([] {
-    std::size_t longest = 0;
     for (std::size_t k = 0; k < kPaperKeyCount; ++k) {
-        std::size_t probes = 1;
-        for (std::size_t slot = PaperKeySlot(kPaperKeys[k]); kPaperKeyTable[slot] != k;
-             slot = (slot + 1) % kPaperKeySlots) {
-            ++probes;
+        if (kPaperKeyTable[PaperKeySlot(kPaperKeys[k])] != k) {
+            return false;
         }
-        longest = probes > longest ? probes : longest;
     }
-    return longest;
-}() <= 4);
+    return true;
+}());
 
 // Each paper key as three words to compare a spelling with in any case: the key's bytes at
 // offsets 0, 8 and size - 8 (overlapping for keys shorter than 24 bytes; the whole key, zero
@@ -253,12 +246,8 @@ inline bool SpellsPaperKey(std::size_t k, std::string_view text) {
 
 // The number of the paper key spelled `key` in any case, or kPaperKeyCount.
 inline std::size_t FindPaperKey(std::string_view key) {
-    for (std::size_t slot = PaperKeySlot(key);; slot = (slot + 1) % kPaperKeySlots) {
-        const uint8_t k = kPaperKeyTable[slot];
-        if (k == kNoPaperKey || SpellsPaperKey(k, key)) {
-            return k == kNoPaperKey ? kPaperKeyCount : k;
-        }
-    }
+    const uint8_t k = kPaperKeyTable[PaperKeySlot(key)];
+    return k != kNoPaperKey && SpellsPaperKey(k, key) ? k : kPaperKeyCount;
 }
 
 inline constexpr std::array<std::string_view, 3> kVersionKeys = {"FormatVersion", "ModelVersion",

@@ -299,52 +299,85 @@ bool DirectoryExists(const std::string& path) {
     return !path.empty() && Sys().stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-Status ReadFileBytes(const std::string& path, std::string& bytes) {
+namespace {
+
+// The whole-file read behind both ReadFileBytes. `buffer.Grow(room, have)` gives memory for
+// `room` bytes that keeps the first `have` bytes read; `buffer.Finish(size)` takes the size.
+template <class Buffer> Status ReadWhole(const std::string& path, Buffer& buffer) {
     Fd fd(OpenFile(path, O_RDONLY));
     if (fd.get() < 0)
         return Fail("open", path);
     struct stat st {};
     if (Sys().fstat(fd.get(), &st) != 0)
         return Fail("stat", path);
-    std::string content;
+    // A regular file is read with one read into a buffer one byte larger than the file: a
+    // full answer of exactly the size means the end was reached, without a second read to
+    // find it out. Where the size is unknown (a pipe, a file of the proc file system) or the
+    // file grows meanwhile, the buffer doubles until a read finds the end.
+    const bool sized = S_ISREG(st.st_mode) && st.st_size > 0;
+    const size_t size = sized ? static_cast<size_t>(st.st_size) : 0;
+    size_t room = sized ? size + 1 : 4096;
+    char* data = buffer.Grow(room, 0);
     size_t have = 0;
-    if (S_ISREG(st.st_mode) && st.st_size > 0) {
-        // One read into a buffer one byte larger than the file: a full answer of exactly the
-        // size means the end was reached, without a second read to find it out. A file that
-        // grows meanwhile goes on in chunks below.
-        const size_t size = static_cast<size_t>(st.st_size);
-        content.resize(size + 1);
-        while (have <= size) {
-            const ssize_t n = ReadSome(fd.get(), content.data() + have, size + 1 - have);
-            if (n < 0)
-                return Fail("read", path);
-            if (n == 0) {
-                content.resize(have);
-                bytes = std::move(content);
-                return {};
-            }
-            have += static_cast<size_t>(n);
-            if (have == size)
-                break;
-        }
-        content.resize(have);
-        if (have == size) {
-            bytes = std::move(content);
-            return {};
-        }
-    }
-    // The size is unknown (a pipe, a file of the proc file system) or the file grew.
-    char buffer[65536];
     for (;;) {
-        const ssize_t n = ReadSome(fd.get(), buffer, sizeof buffer);
+        const ssize_t n = ReadSome(fd.get(), data + have, room - have);
         if (n < 0)
             return Fail("read", path);
         if (n == 0)
             break;
-        content.append(buffer, static_cast<size_t>(n));
+        have += static_cast<size_t>(n);
+        if (sized && have == size)
+            break;
+        if (have == room) {
+            room *= 2;
+            data = buffer.Grow(room, have);
+        }
     }
-    bytes = std::move(content);
+    buffer.Finish(have);
     return {};
+}
+
+class StringBuffer {
+public:
+    char* Grow(size_t room, size_t) {
+        text.resize(room);
+        return text.data();
+    }
+    void Finish(size_t size) { text.resize(size); }
+
+    std::string text;
+};
+
+class UnclearedBuffer {
+public:
+    char* Grow(size_t room, size_t have) {
+        std::unique_ptr<char[]> larger(new char[room]); // not value-initialised: not cleared
+        if (have > 0)
+            std::memcpy(larger.get(), bytes.data.get(), have);
+        bytes.data = std::move(larger);
+        return bytes.data.get();
+    }
+    void Finish(size_t size) { bytes.size = size; }
+
+    FileBytes bytes;
+};
+
+} // namespace
+
+Status ReadFileBytes(const std::string& path, std::string& bytes) {
+    StringBuffer buffer;
+    const Status status = ReadWhole(path, buffer);
+    if (status)
+        bytes = std::move(buffer.text);
+    return status;
+}
+
+Status ReadFileBytes(const std::string& path, FileBytes& bytes) {
+    UnclearedBuffer buffer;
+    const Status status = ReadWhole(path, buffer);
+    if (status)
+        bytes = std::move(buffer.bytes);
+    return status;
 }
 
 Status WriteFileAtomic(const std::string& path, const std::string& bytes) {

@@ -282,6 +282,19 @@ Status ReadFileBytes(const std::string& path, std::string& bytes) {
     return {};
 }
 
+Status ReadFileBytes(const std::string& path, FileBytes& bytes) {
+    // Through the string read, then copied: the one read path stays one on this system, at
+    // the cost of the clearing this form saves elsewhere.
+    std::string text;
+    const Status status = ReadFileBytes(path, text);
+    if (status) {
+        bytes.data.reset(new char[text.size()]);
+        std::memcpy(bytes.data.get(), text.data(), text.size());
+        bytes.size = text.size();
+    }
+    return status;
+}
+
 Status WriteFileAtomic(const std::string& path, const std::string& bytes) {
     return ReplaceAtomically(path, false, [&](HANDLE file, const std::string& temp) {
         return WriteAll(file, bytes.data(), bytes.size()) ? Status() : Fail("write", temp);

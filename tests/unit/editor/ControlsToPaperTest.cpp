@@ -226,6 +226,11 @@ TEST(ReservedNumbers, ReadAsAtoiWouldWithoutOverflow) {
     EXPECT_EQ(n[7], 0);
     EXPECT_EQ(FormatReservedNumbers(ParseReservedNumbers("1,2,3,4,5,6,7,8,9,10,11,12,13")),
               "1,2,3,4,5,6,7,8,9,10,11,12");
+    // Around the digits-only shortcut: nine digits, ten, past the limit, a trailing blank,
+    // leading zeros, and a last piece without a comma.
+    EXPECT_EQ(
+        FormatReservedNumbers(ParseReservedNumbers("999999999,1234567890,2147483648,12 ,007,8")),
+        "999999999,1234567890,2147483647,12,7,8,0,0,0,0,0,0");
 }
 
 // Texts far beyond every accepted range still convert without undefined arithmetic (the

@@ -96,6 +96,9 @@ TEST(MdtSourceTest, MissingSizeInchLoadsMissingMediaAttributeStops) {
     EXPECT_FALSE(file.sections[1].loaded);
     EXPECT_NE(file.sections[1].problem.find("missing required key MediaAtrInfo"), std::string::npos)
         << file.sections[1].problem;
+    // Line numbers count in the file's bytes as read.
+    EXPECT_EQ(file.sections[1].problem.rfind("[Paper01] (line 90): ", 0), 0u)
+        << file.sections[1].problem;
 }
 
 TEST(MdtSourceTest, NameOf31CharactersLoadsAnd32Stops) {

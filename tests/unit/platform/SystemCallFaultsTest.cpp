@@ -189,39 +189,72 @@ INSTANTIATE_TEST_SUITE_P(
                                  "create a temporary file"}),
     [](const auto& info) { return info.param.name; });
 
+// Both forms of the read, into a string and into an uncleared buffer, as text.
+Status ReadBoth(const std::string& path, std::string& asString, std::string& asBuffer) {
+    FileBytes bytes;
+    const Status status = ReadFileBytes(path, bytes);
+    if (status) {
+        asBuffer.assign(bytes.view());
+    }
+    const Status again = ReadFileBytes(path, asString);
+    EXPECT_EQ(static_cast<bool>(status), static_cast<bool>(again)) << path;
+    return status;
+}
+
 TEST(ReadFileBytesTest, ReadsAKnownSizeWithOneStatAndOneRead) {
     ScratchFolder dir;
     for (size_t size : {size_t{1}, size_t{65536}, size_t{100000}, size_t{300000}}) {
         const std::string bytes = SampleBytes(size);
         ASSERT_TRUE(WriteFileAtomic(dir / "list.txt", bytes));
-        CallLog log;
-        std::string read;
-        {
-            const ScopedSystemCalls scope(Counting(log));
-            ASSERT_TRUE(ReadFileBytes(dir / "list.txt", read));
+        for (const bool buffer : {false, true}) {
+            CallLog log;
+            std::string read;
+            FileBytes uncleared;
+            {
+                const ScopedSystemCalls scope(Counting(log));
+                ASSERT_TRUE(buffer ? ReadFileBytes(dir / "list.txt", uncleared)
+                                   : ReadFileBytes(dir / "list.txt", read));
+            }
+            EXPECT_EQ(buffer ? std::string(uncleared.view()) : read, bytes) << size << buffer;
+            EXPECT_EQ(log.fstats, 1) << size << buffer;
+            EXPECT_EQ(log.reads, 1) << size << buffer;
         }
-        EXPECT_EQ(read, bytes) << size;
-        EXPECT_EQ(log.fstats, 1) << size;
-        EXPECT_EQ(log.reads, 1) << size;
     }
 }
 
 TEST(ReadFileBytesTest, ReadsFilesOfUnknownSizeInChunks) {
-    // The proc file system reports a size of 0 for files that have content.
+    // The proc file system reports a size of 0 for files that have content; the map of a
+    // process's memory is longer than the first buffer, which has to grow.
     std::string status;
-    ASSERT_TRUE(ReadFileBytes("/proc/self/status", status));
+    std::string statusBuffer;
+    ASSERT_TRUE(ReadBoth("/proc/self/status", status, statusBuffer));
     EXPECT_NE(status.find("Pid:"), std::string::npos);
+    EXPECT_NE(statusBuffer.find("Pid:"), std::string::npos);
+    std::string maps;
+    std::string mapsBuffer;
+    ASSERT_TRUE(ReadBoth("/proc/self/maps", maps, mapsBuffer));
+    EXPECT_GT(mapsBuffer.size(), 4096u);
+    EXPECT_EQ(mapsBuffer.substr(0, mapsBuffer.find('\n')), maps.substr(0, maps.find('\n')));
+    EXPECT_EQ(mapsBuffer.back(), '\n');
 
     ScratchFolder dir;
     std::string empty = "stale";
+    std::string emptyBuffer = "stale";
     ASSERT_TRUE(WriteFileAtomic(dir / "empty", ""));
-    ASSERT_TRUE(ReadFileBytes(dir / "empty", empty));
+    ASSERT_TRUE(ReadBoth(dir / "empty", empty, emptyBuffer));
     EXPECT_EQ(empty, "");
+    EXPECT_EQ(emptyBuffer, "");
 
+    // A failed read leaves what the caller had.
+    FileBytes kept;
+    kept.data.reset(new char[1]{'k'});
+    kept.size = 1;
     const Status missing = ReadFileBytes(dir / "missing", empty);
     EXPECT_FALSE(missing);
     EXPECT_EQ(missing.error().code, ENOENT);
     EXPECT_EQ(missing.error().what, "open " + (dir / "missing"));
+    EXPECT_EQ(ReadFileBytes(dir / "missing", kept).error().what, missing.error().what);
+    EXPECT_EQ(kept.view(), "k");
 }
 
 class InstallFilesTest : public ::testing::Test {
