@@ -9,9 +9,11 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace qlx::platform {
@@ -230,14 +232,26 @@ TEST(ReadFileBytesTest, ReadsFilesOfUnknownSizeInChunks) {
     ASSERT_TRUE(ReadBoth("/proc/self/status", status, statusBuffer));
     EXPECT_NE(status.find("Pid:"), std::string::npos);
     EXPECT_NE(statusBuffer.find("Pid:"), std::string::npos);
-    std::string maps;
-    std::string mapsBuffer;
-    ASSERT_TRUE(ReadBoth("/proc/self/maps", maps, mapsBuffer));
-    EXPECT_GT(mapsBuffer.size(), 4096u);
-    EXPECT_EQ(mapsBuffer.substr(0, mapsBuffer.find('\n')), maps.substr(0, maps.find('\n')));
-    EXPECT_EQ(mapsBuffer.back(), '\n');
 
+    // A pipe has no size at all; what a writer sends through it, far more than the first
+    // buffer holds, arrives whole in either form.
     ScratchFolder dir;
+    const std::string fifo = dir / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string sent = SampleBytes(300000);
+    const auto readThroughPipe = [&](auto& into) {
+        std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << sent; });
+        const Status status = ReadFileBytes(fifo, into);
+        writer.join();
+        return status;
+    };
+    std::string piped;
+    FileBytes pipedBuffer;
+    ASSERT_TRUE(readThroughPipe(piped));
+    ASSERT_TRUE(readThroughPipe(pipedBuffer));
+    EXPECT_EQ(piped, sent);
+    EXPECT_EQ(pipedBuffer.view(), sent);
+
     std::string empty = "stale";
     std::string emptyBuffer = "stale";
     ASSERT_TRUE(WriteFileAtomic(dir / "empty", ""));
