@@ -136,6 +136,7 @@ bool TableCompiler::Compile(const MdtHeader& header, const std::vector<PaperDef>
         return false;
     }
     table.papers.clear();
+    table.papers.reserve(papers.size());
     for (const PaperDef& paper : papers) {
         table.papers.push_back(MakePaperRecord(paper));
     }

@@ -338,6 +338,10 @@ SourceFile LoadSourceFile(const std::string& path, bool preset) {
     }
     file.readable = true;
     file.headerOk = ReadHeader(document, file.header, &file.headerProblem);
+    // Room for every section at once: growing the lists copies each record again and touches
+    // twice the memory, which a tool started for one file pays in page faults.
+    file.papers.reserve(document.Sections().size());
+    file.sections.reserve(document.Sections().size());
     for (int number = 0;; ++number) {
         PaperDef paper;
         const PaperReadResult read = ReadPaperSection(document, number, preset, paper);
