@@ -136,8 +136,8 @@ ExchangeCommands::ImportOutcome ExchangeCommands::Import(const std::string& path
         outcome.endWindow = true;
         return outcome;
     }
-    // The header goes back unchanged with the next write, so a missing key is carried as is.
-    list.ReadHeader(path);
+    // The header (read with the list) goes back unchanged with the next write, so a missing
+    // key is carried as is.
     list.Load(*presetPath, path, setup.bInch != 0, strings_, messages_);
     list.nSelected = 0;
     outcome.select = 0;
@@ -156,7 +156,6 @@ ExchangeCommands::ImportOutcome ExchangeCommands::Import(const std::string& path
         const std::string installed =
             platform::FindNameIgnoringCase(setup.driverFolder, setup.modelCode + "ed.txt")
                 .value_or(setup.driverFolder + "/" + setup.modelCode + "ed.txt");
-        list.ReadHeader(installed);
         list.Load(*presetPath, installed, setup.bInch != 0, strings_, messages_);
         return outcome;
     }

@@ -159,9 +159,8 @@ std::string MediamgrModel::InstalledUserSource() const {
 
 void MediamgrModel::LoadFromDriverFolder() {
     userFingerprint_ = FingerprintOfFile(InstalledUserSource());
-    // The header is written back unchanged, so a missing key is carried as it is.
-    list_.ReadHeader(userPath_);
-    // A list that overflows has reported string 1109 and keeps its first 100 papers.
+    // The header, read with the list, is written back unchanged, so a missing key is carried
+    // as it is. A list that overflows has reported string 1109 and keeps its first 100 papers.
     std::vector<UnreadSection> unread;
     list_.Load(presetPath_, userPath_, setup_.bInch != 0, strings_, messages_, &unread);
     if (!unread.empty()) {

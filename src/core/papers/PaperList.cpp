@@ -29,6 +29,9 @@ bool PaperList::Load(const std::string& presetPath, const std::string& userPath,
         if (!ReadSourceDocument(*path, document)) {
             continue; // an unreadable file has no sections
         }
+        if (!preset) {
+            qlx::ReadHeader(document, header); // from the same reading of the file
+        }
         // Only a user file with more sections than the papers it gave and its [Version] and
         // [Model] is walked again for the sections left out: the usual file costs nothing more.
         std::size_t given = (document.FindSection("Version") != nullptr ? 1 : 0) +

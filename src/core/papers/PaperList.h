@@ -37,11 +37,12 @@ public:
     MdtHeader header;
 
     // Fills the list from the preset file then the user file, stopping each file at its first
-    // section that cannot be read. A paper whose display name (inch name when `inch`) cannot
-    // be converted is left out. A paper beyond the 100th reports string 1109 through `sink`
-    // (with `strings`) and ends loading. Returns false when that happened.
-    // When `unreadOfUser` is given it receives the user file's sections that loading left out
-    // (UnreadSections), found from the same reading of the file.
+    // section that cannot be read, and reads `header` from the user file as ReadHeader does
+    // (a missing key leaves what was read; an unreadable file leaves `header` as it was). A paper
+    // whose display name (inch name when `inch`) cannot be converted is left out. A paper beyond
+    // the 100th reports string 1109 through `sink` (with `strings`) and ends loading. Returns false
+    // when that happened. When `unreadOfUser` is given it receives the user file's sections that
+    // loading left out (UnreadSections), found from the same reading of the file.
     bool Load(const std::string& presetPath, const std::string& userPath, bool inch,
               const StringSource& strings, MessageSink& sink,
               std::vector<UnreadSection>* unreadOfUser = nullptr);

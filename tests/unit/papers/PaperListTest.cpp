@@ -48,6 +48,10 @@ TEST(PaperListTest, LoadsPresetsFirstThenUserPapers) {
     EXPECT_EQ(Utf8(list->slots[3].szPaperName_mm), "Shipping 50x30 mm");
     EXPECT_EQ(list->slots[3].bPreset, 0);
     EXPECT_EQ(list->slots[4].nType, kTypeBlackMark);
+    // The header comes from the user file, read once with its papers.
+    EXPECT_EQ(list->header.bySeriesCode, "0x53");
+    ASSERT_FALSE(list->header.modelSection.empty());
+    EXPECT_EQ(list->header.modelSection.front().first, "zFirstExtra"); // not in the presets
 
     // Editable: neither preset nor protected.
     EXPECT_FALSE(list->IsEditable(0));
