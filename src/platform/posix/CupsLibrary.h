@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/DynamicLibrary.h"
-
 #include <cups/cups.h>
 
 namespace qlx::platform {
@@ -41,8 +39,6 @@ public:
 private:
     CupsLibrary() = default;
     bool Load();
-
-    DynamicLibrary library_;
 };
 
 } // namespace qlx::platform
