@@ -1,18 +1,14 @@
 #include "common/ResourceLibrary.h"
 
-#include <QApplication>
 #include <QBitmap>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QLayout>
-#include <QPointer>
 #include <QPushButton>
 #include <QResource>
-#include <QtUiTools/QUiLoader>
-#include <memory>
 
 #include "app/MenuDefinition.h"
+#include "common/DialogTemplateBuilder.h"
 
 namespace qlx {
 
@@ -68,22 +64,6 @@ bool ReadMenu(int number, MenuDefinition& menu) {
     return true;
 }
 
-// QUiLoader's constructor loads every Designer plugin under the library paths, and one of
-// them pulls in Qt Quick, QML and the network stack: a fifth of the start-up's work. The
-// templates use standard widgets only, so the one loader of the run is made while the
-// library paths are empty and then keeps no plugin path. It lives as long as the application.
-QUiLoader& TemplateLoader() {
-    static QPointer<QUiLoader> loader;
-    if (loader.isNull()) {
-        const QStringList libraryPaths = QCoreApplication::libraryPaths();
-        QCoreApplication::setLibraryPaths({});
-        loader = new QUiLoader(QCoreApplication::instance());
-        QCoreApplication::setLibraryPaths(libraryPaths);
-        loader->clearPluginPaths();
-    }
-    return *loader;
-}
-
 } // namespace
 
 ResourceLibrary& ResourceLibrary::Mutable() {
@@ -132,30 +112,11 @@ bool ResourceLibrary::LoadDialogTemplate(int number, QDialog& dialog) const {
     if (!file.open(QIODevice::ReadOnly)) {
         return false;
     }
-    std::unique_ptr<QWidget> form(TemplateLoader().load(&file, nullptr));
-    if (!form) {
+    // Built by our own reader: Qt's form loader would bring its library (and two OpenGL ones)
+    // into every start and look for Designer plugins.
+    if (!DialogTemplateBuilder::Build(file.readAll(), dialog)) {
         return false;
     }
-    // setLayout takes the layout off the form and re-parents the widgets it manages; the
-    // remaining children (freely placed widgets, button groups) move over one by one.
-    if (QLayout* layout = form->layout()) {
-        if (QLayout* old = dialog.layout()) {
-            delete old;
-        }
-        dialog.setLayout(layout);
-    }
-    const QObjectList children = form->children();
-    for (QObject* child : children) {
-        if (auto* widget = qobject_cast<QWidget*>(child)) {
-            widget->setParent(&dialog, widget->windowFlags());
-        } else if (!qobject_cast<QLayout*>(child)) {
-            child->setParent(&dialog);
-        }
-    }
-    dialog.setWindowTitle(form->windowTitle());
-    dialog.setMinimumSize(form->minimumSize());
-    dialog.setMaximumSize(form->maximumSize());
-    dialog.resize(form->size());
     if (auto* ok = Control<QPushButton>(dialog, 1)) {
         QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     }

@@ -1,0 +1,1055 @@
+#include "common/DialogTemplateBuilder.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMetaEnum>
+#include <QMetaProperty>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRect>
+#include <QSize>
+#include <QSizePolicy>
+#include <QSpacerItem>
+#include <QToolButton>
+#include <QVariant>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace qlx {
+
+namespace {
+
+template <class T> QWidget* Make(QWidget* parent) {
+    return new T(parent); // owned by its parent
+}
+
+struct WidgetClass {
+    const char* name;
+    const QMetaObject* meta;
+    QWidget* (*make)(QWidget* parent);
+};
+
+// The classes the templates use, each made with its parent as the only argument, as the form
+// loader makes them.
+const WidgetClass kWidgetClasses[] = {
+    {"QWidget", &QWidget::staticMetaObject, &Make<QWidget>},
+    {"QLabel", &QLabel::staticMetaObject, &Make<QLabel>},
+    {"QPushButton", &QPushButton::staticMetaObject, &Make<QPushButton>},
+    {"QToolButton", &QToolButton::staticMetaObject, &Make<QToolButton>},
+    {"QRadioButton", &QRadioButton::staticMetaObject, &Make<QRadioButton>},
+    {"QLineEdit", &QLineEdit::staticMetaObject, &Make<QLineEdit>},
+    {"QComboBox", &QComboBox::staticMetaObject, &Make<QComboBox>},
+    {"QGroupBox", &QGroupBox::staticMetaObject, &Make<QGroupBox>},
+    {"QListWidget", &QListWidget::staticMetaObject, &Make<QListWidget>},
+};
+
+enum class LayoutKind { Box, Grid, Form };
+
+struct LayoutClass {
+    const char* name;
+    LayoutKind kind;
+    const QMetaObject* meta;
+    QLayout* (*make)(QWidget* parent);
+};
+
+template <class T> QLayout* MakeLayout(QWidget* parent) {
+    return new T(parent); // owned by its widget, or by the layout it is added to
+}
+
+const LayoutClass kLayoutClasses[] = {
+    {"QVBoxLayout", LayoutKind::Box, &QVBoxLayout::staticMetaObject, &MakeLayout<QVBoxLayout>},
+    {"QHBoxLayout", LayoutKind::Box, &QHBoxLayout::staticMetaObject, &MakeLayout<QHBoxLayout>},
+    {"QGridLayout", LayoutKind::Grid, &QGridLayout::staticMetaObject, &MakeLayout<QGridLayout>},
+    {"QFormLayout", LayoutKind::Form, &QFormLayout::staticMetaObject, &MakeLayout<QFormLayout>},
+};
+
+// The properties the templates set; each is also checked against the class's own property of
+// that name and type.
+const std::initializer_list<const char*> kWidgetProperties = {"text",        "title",
+                                                              "toolTip",     "windowTitle",
+                                                              "styleSheet",  "geometry",
+                                                              "minimumSize", "maximumSize",
+                                                              "alignment",   "autoDefault",
+                                                              "default",     "autoRaise",
+                                                              "wordWrap",    "textInteractionFlags",
+                                                              "checked"};
+// The dialog keeps only its title and size limits and size from the template.
+const std::initializer_list<const char*> kDialogProperties = {"windowTitle", "geometry",
+                                                              "minimumSize", "maximumSize"};
+const std::initializer_list<const char*> kLayoutProperties = {"spacing", "horizontalSpacing",
+                                                              "labelAlignment"};
+
+bool Contains(std::initializer_list<const char*> names, QStringView name) {
+    for (const char* known : names) {
+        if (name == QLatin1String(known)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct Property {
+    QByteArray name;
+    QVariant value;
+};
+
+struct Widget {
+    const WidgetClass* type = nullptr; // null for the dialog itself
+    QString name;
+    std::vector<Property> properties; // in the template's order
+    QString buddy;
+    QString buttonGroup;
+    std::vector<int> children; // widgets placed freely, by index
+    int layout = -1;
+};
+
+struct Spacer {
+    QSize size{0, 0};
+    QSizePolicy::Policy type = QSizePolicy::Expanding;
+    bool vertical = false;
+};
+
+struct Item {
+    int row = -1;
+    int column = -1;
+    int rowSpan = -1;
+    int columnSpan = -1;
+    bool hasAlignment = false;
+    Qt::Alignment alignment;
+    int widget = -1;
+    int layout = -1;
+    Spacer spacer; // when it holds neither a widget nor a layout
+};
+
+struct Layout {
+    const LayoutClass* type = nullptr;
+    QString name;
+    std::vector<Property> properties;
+    std::vector<Item> items;
+};
+
+// A template read and checked: widgets[0] is the dialog.
+struct Template {
+    std::vector<Widget> widgets;
+    std::vector<Layout> layouts;
+    std::vector<QString> tabStops;
+    std::vector<QString> buttonGroups;
+};
+
+// A property's value as written, before it meets the class it is set on.
+struct Value {
+    enum Kind { String, Cstring, Bool, Number, Rect, Size, Enum, Set } kind = String;
+    QString text;
+    int number = 0;
+    QRect rect;
+    QSize size;
+};
+
+QFormLayout::ItemRole FormRole(const Item& item) {
+    if (item.columnSpan == 2) {
+        return QFormLayout::SpanningRole;
+    }
+    return item.column == 0 ? QFormLayout::LabelRole : QFormLayout::FieldRole;
+}
+
+class Parser {
+public:
+    explicit Parser(const QByteArray& xml) : reader_(xml) {}
+
+    bool Parse(Template& result);
+    const QString& Error() const { return error_; }
+
+private:
+    bool Fail(const QString& why);
+    bool Unexpected(QStringView element);
+    bool OnlyAttributes(std::initializer_list<const char*> allowed);
+    template <class F> bool Children(F&& child);
+    bool ElementText(QString& text);
+    bool StringText(QString& text);
+    bool Int(QStringView text, int& number);
+    bool Number(int& number);
+    bool ParseValue(Value& value, QString& name);
+    bool ToVariant(const QMetaObject& meta, const QString& name, const Value& value, QVariant& out);
+    bool EnumValue(const QMetaEnum& type, const Value& value, int& out);
+    bool ParseWidget(bool dialog, int& index);
+    bool ParseLayout(int& index);
+    bool ParseItem(LayoutKind kind, Item& item);
+    bool ParseSpacer(Spacer& spacer);
+    bool Check();
+
+    QXmlStreamReader reader_;
+    Template* template_ = nullptr;
+    QString error_;
+};
+
+bool Parser::Fail(const QString& why) {
+    if (error_.isEmpty()) {
+        error_ = QStringLiteral("line %1: %2").arg(reader_.lineNumber()).arg(why);
+    }
+    return false;
+}
+
+bool Parser::Unexpected(QStringView element) {
+    return Fail(QStringLiteral("unsupported element <%1>").arg(element));
+}
+
+bool Parser::OnlyAttributes(std::initializer_list<const char*> allowed) {
+    for (const QXmlStreamAttribute& attribute : reader_.attributes()) {
+        if (!Contains(allowed, attribute.qualifiedName())) {
+            return Fail(QStringLiteral("unsupported attribute %1 of <%2>")
+                            .arg(attribute.qualifiedName(), reader_.name()));
+        }
+    }
+    return true;
+}
+
+// Calls child(name) at each child element of the element just started; child reads up to
+// that element's end. Text between the children is refused, comments are skipped.
+template <class F> bool Parser::Children(F&& child) {
+    while (!reader_.atEnd()) {
+        switch (reader_.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (!child(reader_.name())) {
+                return false;
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            return true;
+        case QXmlStreamReader::Characters:
+            if (!reader_.isWhitespace()) {
+                return Fail(QStringLiteral("unexpected text"));
+            }
+            break;
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+            break;
+        default:
+            return Fail(reader_.hasError() ? reader_.errorString()
+                                           : QStringLiteral("unexpected XML"));
+        }
+    }
+    return Fail(reader_.hasError() ? reader_.errorString() : QStringLiteral("cut short"));
+}
+
+bool Parser::ElementText(QString& text) {
+    text = reader_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+    return !reader_.hasError() || Fail(reader_.errorString());
+}
+
+// The form loader keeps the text of a <string> without its pieces that are all white space.
+bool Parser::StringText(QString& text) {
+    text.clear();
+    while (!reader_.atEnd()) {
+        switch (reader_.readNext()) {
+        case QXmlStreamReader::Characters:
+            if (!reader_.isWhitespace()) {
+                text += reader_.text();
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            return true;
+        case QXmlStreamReader::Comment:
+            break;
+        case QXmlStreamReader::StartElement:
+            return Unexpected(reader_.name());
+        default:
+            return Fail(reader_.hasError() ? reader_.errorString()
+                                           : QStringLiteral("unexpected XML"));
+        }
+    }
+    return Fail(reader_.hasError() ? reader_.errorString() : QStringLiteral("cut short"));
+}
+
+bool Parser::Int(QStringView text, int& number) {
+    bool ok = false;
+    number = text.toInt(&ok);
+    return ok || Fail(QStringLiteral("not a number: \"%1\"").arg(text));
+}
+
+bool Parser::Number(int& number) {
+    QString text;
+    return ElementText(text) && Int(text, number);
+}
+
+// <property name="..."> or <attribute name="...">, holding one value.
+bool Parser::ParseValue(Value& value, QString& name) {
+    if (!OnlyAttributes({"name", "stdset"})) {
+        return false;
+    }
+    name = reader_.attributes().value(QLatin1String("name")).toString();
+    if (name.isEmpty()) {
+        return Fail(QStringLiteral("a property without a name"));
+    }
+    int values = 0;
+    const bool read = Children([&](QStringView element) {
+        if (++values > 1) {
+            return Fail(QStringLiteral("property %1 has more than one value").arg(name));
+        }
+        if (element == u"string") {
+            value.kind = Value::String;
+            return OnlyAttributes({"notr", "comment", "extracomment"}) && StringText(value.text);
+        }
+        if (element == u"cstring" || element == u"enum" || element == u"set") {
+            value.kind = element == u"cstring" ? Value::Cstring
+                         : element == u"enum"  ? Value::Enum
+                                               : Value::Set;
+            return OnlyAttributes({}) && ElementText(value.text);
+        }
+        if (element == u"bool") {
+            value.kind = Value::Bool;
+            if (!OnlyAttributes({}) || !ElementText(value.text)) {
+                return false;
+            }
+            if (value.text != QLatin1String("true") && value.text != QLatin1String("false")) {
+                return Fail(QStringLiteral("not a bool: \"%1\"").arg(value.text));
+            }
+            value.number = value.text == QLatin1String("true") ? 1 : 0;
+            return true;
+        }
+        if (element == u"number") {
+            value.kind = Value::Number;
+            return OnlyAttributes({}) && Number(value.number);
+        }
+        if (element == u"rect" || element == u"size") {
+            const bool rect = element == u"rect";
+            value.kind = rect ? Value::Rect : Value::Size;
+            int fields[4] = {0, 0, 0, 0};
+            bool seen[4] = {false, false, false, false};
+            const char* const names[4] = {"x", "y", "width", "height"};
+            const int first = rect ? 0 : 2;
+            const bool done = OnlyAttributes({}) && Children([&](QStringView field) {
+                                  for (int i = first; i < 4; ++i) {
+                                      if (field == QLatin1String(names[i]) && !seen[i]) {
+                                          seen[i] = true;
+                                          return Number(fields[i]);
+                                      }
+                                  }
+                                  return Unexpected(field);
+                              });
+            if (!done) {
+                return false;
+            }
+            for (int i = first; i < 4; ++i) {
+                if (!seen[i]) {
+                    return Fail(QStringLiteral("<%1> lacks <%2>")
+                                    .arg(rect ? QStringLiteral("rect") : QStringLiteral("size"),
+                                         QLatin1String(names[i])));
+                }
+            }
+            value.rect = QRect(fields[0], fields[1], fields[2], fields[3]);
+            value.size = QSize(fields[2], fields[3]);
+            return true;
+        }
+        return Fail(QStringLiteral("unsupported value <%1> of property %2").arg(element, name));
+    });
+    return read && (values == 1 || Fail(QStringLiteral("property %1 has no value").arg(name)));
+}
+
+// An enumeration key, bare or qualified by the enumeration's own scope.
+bool Parser::EnumValue(const QMetaEnum& type, const Value& value, int& out) {
+    QStringView key = value.text;
+    const qsizetype colon = key.lastIndexOf(u"::");
+    if (colon >= 0) {
+        if (key.left(colon) != QLatin1String(type.scope())) {
+            return Fail(QStringLiteral("not a %1 value: \"%2\"")
+                            .arg(QLatin1String(type.name()), value.text));
+        }
+        key = key.mid(colon + 2);
+    }
+    bool ok = false;
+    out = type.keyToValue(key.toLatin1().constData(), &ok);
+    return ok || Fail(QStringLiteral("not a %1 value: \"%2\"")
+                          .arg(QLatin1String(type.name()), value.text));
+}
+
+// The value as the form loader passes it to QObject::setProperty, when it fits the property.
+bool Parser::ToVariant(const QMetaObject& meta, const QString& name, const Value& value,
+                       QVariant& out) {
+    const int index = meta.indexOfProperty(name.toLatin1().constData());
+    if (index < 0) {
+        return Fail(
+            QStringLiteral("%1 has no property %2").arg(QLatin1String(meta.className()), name));
+    }
+    const QMetaProperty property = meta.property(index);
+    const int type = property.metaType().id();
+    switch (value.kind) {
+    case Value::String:
+        if (type == QMetaType::QString) {
+            out = value.text;
+            return true;
+        }
+        break;
+    case Value::Bool:
+        if (type == QMetaType::Bool) {
+            out = value.number != 0;
+            return true;
+        }
+        break;
+    case Value::Number:
+        if (type == QMetaType::Int) {
+            out = value.number;
+            return true;
+        }
+        break;
+    case Value::Rect:
+        if (type == QMetaType::QRect) {
+            out = value.rect;
+            return true;
+        }
+        break;
+    case Value::Size:
+        if (type == QMetaType::QSize) {
+            out = value.size;
+            return true;
+        }
+        break;
+    case Value::Set:
+        if (property.isFlagType()) {
+            bool ok = false;
+            const int flags =
+                property.enumerator().keysToValue(value.text.toLatin1().constData(), &ok);
+            if (!ok) {
+                return Fail(QStringLiteral("not a value of %1: \"%2\"").arg(name, value.text));
+            }
+            out = flags;
+            return true;
+        }
+        break;
+    case Value::Enum:
+        if (property.isEnumType() && !property.isFlagType()) {
+            int key = 0;
+            if (!EnumValue(property.enumerator(), value, key)) {
+                return false;
+            }
+            out = key;
+            return true;
+        }
+        break;
+    case Value::Cstring:
+        break;
+    }
+    return Fail(QStringLiteral("a value of the wrong type for %1").arg(name));
+}
+
+bool Parser::Parse(Template& result) {
+    template_ = &result;
+    while (!reader_.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader_.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (reader_.name() != u"ui") {
+                return Fail(QStringLiteral("not a dialog template"));
+            }
+            if (!OnlyAttributes({"version", "language"})) {
+                return false;
+            }
+            const QXmlStreamAttributes attributes = reader_.attributes();
+            if (attributes.hasAttribute(QLatin1String("version")) &&
+                !attributes.value(QLatin1String("version")).startsWith(u"4.")) {
+                return Fail(QStringLiteral("unsupported template version"));
+            }
+            if (attributes.hasAttribute(QLatin1String("language")) &&
+                attributes.value(QLatin1String("language")).compare(u"c++", Qt::CaseInsensitive) !=
+                    0) {
+                return Fail(QStringLiteral("unsupported template language"));
+            }
+            bool dialog = false;
+            const bool read = Children([&](QStringView element) {
+                if (element == u"class") {
+                    QString name;
+                    return OnlyAttributes({}) && ElementText(name);
+                }
+                if (element == u"widget") {
+                    int index = 0;
+                    if (dialog) {
+                        return Unexpected(element);
+                    }
+                    dialog = true;
+                    return ParseWidget(true, index);
+                }
+                if (element == u"tabstops") {
+                    return OnlyAttributes({}) && Children([&](QStringView stop) {
+                               if (stop != u"tabstop") {
+                                   return Unexpected(stop);
+                               }
+                               QString name;
+                               if (!OnlyAttributes({}) || !ElementText(name)) {
+                                   return false;
+                               }
+                               result.tabStops.push_back(name);
+                               return true;
+                           });
+                }
+                if (element == u"resources" || element == u"connections") {
+                    // Only empty ones: the templates load no resource files and connect nothing.
+                    return OnlyAttributes({}) &&
+                           Children([&](QStringView inner) { return Unexpected(inner); });
+                }
+                if (element == u"buttongroups") {
+                    return OnlyAttributes({}) && Children([&](QStringView group) {
+                               if (group != u"buttongroup") {
+                                   return Unexpected(group);
+                               }
+                               if (!OnlyAttributes({"name"})) {
+                                   return false;
+                               }
+                               const QString name =
+                                   reader_.attributes().value(QLatin1String("name")).toString();
+                               if (name.isEmpty()) {
+                                   return Fail(QStringLiteral("a button group without a name"));
+                               }
+                               result.buttonGroups.push_back(name);
+                               // Button groups keep their defaults: no properties.
+                               return Children(
+                                   [&](QStringView inner) { return Unexpected(inner); });
+                           });
+                }
+                return Unexpected(element);
+            });
+            if (!read) {
+                return false;
+            }
+            if (!dialog) {
+                return Fail(QStringLiteral("a template without a dialog"));
+            }
+            while (!reader_.atEnd()) {
+                const QXmlStreamReader::TokenType after = reader_.readNext();
+                if (after == QXmlStreamReader::Invalid) {
+                    return Fail(reader_.errorString());
+                }
+                if (after == QXmlStreamReader::StartElement ||
+                    (after == QXmlStreamReader::Characters && !reader_.isWhitespace())) {
+                    return Fail(QStringLiteral("content after </ui>"));
+                }
+            }
+            return Check();
+        }
+        if (token == QXmlStreamReader::Invalid) {
+            return Fail(reader_.errorString());
+        }
+        if (token == QXmlStreamReader::Characters && !reader_.isWhitespace()) {
+            return Fail(QStringLiteral("not a dialog template"));
+        }
+    }
+    return Fail(QStringLiteral("not a dialog template"));
+}
+
+bool Parser::ParseWidget(bool dialog, int& index) {
+    if (!OnlyAttributes({"class", "name"})) {
+        return false;
+    }
+    const QXmlStreamAttributes attributes = reader_.attributes();
+    const QStringView className = attributes.value(QLatin1String("class"));
+    Widget widget;
+    const QMetaObject* meta = &QDialog::staticMetaObject;
+    if (dialog) {
+        if (className != u"QDialog") {
+            return Fail(
+                QStringLiteral("the template's top widget is a %1, not a QDialog").arg(className));
+        }
+    } else {
+        for (const WidgetClass& type : kWidgetClasses) {
+            if (className == QLatin1String(type.name)) {
+                widget.type = &type;
+            }
+        }
+        if (widget.type == nullptr) {
+            return Fail(QStringLiteral("unsupported widget class \"%1\"").arg(className));
+        }
+        meta = widget.type->meta;
+    }
+    widget.name = attributes.value(QLatin1String("name")).toString();
+    if (!dialog && widget.name.isEmpty()) {
+        return Fail(QStringLiteral("a widget without a name"));
+    }
+    index = int(template_->widgets.size());
+    template_->widgets.push_back(std::move(widget));
+    const int self = index;
+    return Children([&](QStringView element) {
+        if (element == u"property") {
+            Value value;
+            QString name;
+            if (!ParseValue(value, name)) {
+                return false;
+            }
+            Widget& target = template_->widgets[size_t(self)];
+            if (name == QLatin1String("buddy") && !dialog) {
+                if (!meta->inherits(&QLabel::staticMetaObject) || value.kind != Value::Cstring) {
+                    return Fail(QStringLiteral("a buddy is a widget name given to a label"));
+                }
+                target.buddy = value.text;
+                return true;
+            }
+            if (!Contains(dialog ? kDialogProperties : kWidgetProperties, name)) {
+                return Fail(QStringLiteral("unsupported property %1").arg(name));
+            }
+            QVariant variant;
+            if (!ToVariant(*meta, name, value, variant)) {
+                return false;
+            }
+            target.properties.push_back({name.toLatin1(), std::move(variant)});
+            return true;
+        }
+        if (element == u"attribute") {
+            Value value;
+            QString name;
+            if (!ParseValue(value, name)) {
+                return false;
+            }
+            if (name != QLatin1String("buttonGroup") || value.kind != Value::String ||
+                !meta->inherits(&QAbstractButton::staticMetaObject)) {
+                return Fail(QStringLiteral("unsupported attribute %1").arg(name));
+            }
+            template_->widgets[size_t(self)].buttonGroup = value.text;
+            return true;
+        }
+        if (element == u"widget") {
+            int child = 0;
+            if (!ParseWidget(false, child)) {
+                return false;
+            }
+            template_->widgets[size_t(self)].children.push_back(child);
+            return true;
+        }
+        if (element == u"layout") {
+            if (template_->widgets[size_t(self)].layout >= 0) {
+                return Fail(QStringLiteral("a widget with two layouts"));
+            }
+            int layout = 0;
+            if (!ParseLayout(layout)) {
+                return false;
+            }
+            template_->widgets[size_t(self)].layout = layout;
+            return true;
+        }
+        return Unexpected(element);
+    });
+}
+
+bool Parser::ParseLayout(int& index) {
+    if (!OnlyAttributes({"class", "name"})) {
+        return false;
+    }
+    const QXmlStreamAttributes attributes = reader_.attributes();
+    const QStringView className = attributes.value(QLatin1String("class"));
+    Layout layout;
+    for (const LayoutClass& type : kLayoutClasses) {
+        if (className == QLatin1String(type.name)) {
+            layout.type = &type;
+        }
+    }
+    if (layout.type == nullptr) {
+        return Fail(QStringLiteral("unsupported layout class \"%1\"").arg(className));
+    }
+    layout.name = attributes.value(QLatin1String("name")).toString();
+    const LayoutClass& type = *layout.type;
+    index = int(template_->layouts.size());
+    template_->layouts.push_back(std::move(layout));
+    const int self = index;
+    return Children([&](QStringView element) {
+        if (element == u"property") {
+            Value value;
+            QString name;
+            QVariant variant;
+            if (!ParseValue(value, name)) {
+                return false;
+            }
+            if (!Contains(kLayoutProperties, name)) {
+                return Fail(QStringLiteral("unsupported layout property %1").arg(name));
+            }
+            std::vector<Property>& properties = template_->layouts[size_t(self)].properties;
+            const bool grid = type.kind == LayoutKind::Grid;
+            if (grid && name == QLatin1String("horizontalSpacing")) {
+                // Not a property of a grid: the loader calls its setter instead.
+                if (value.kind != Value::Number) {
+                    return Fail(QStringLiteral("a value of the wrong type for %1").arg(name));
+                }
+                variant = value.number;
+            } else if (!ToVariant(*type.meta, name, value, variant)) {
+                return false;
+            }
+            // The loader drops a grid's horizontal spacing when it has a spacing too.
+            for (const Property& property : properties) {
+                if (grid && (property.name == "spacing" || property.name == "horizontalSpacing") &&
+                    property.name != name.toLatin1()) {
+                    return Fail(QStringLiteral("a grid with both spacings"));
+                }
+            }
+            properties.push_back({name.toLatin1(), std::move(variant)});
+            return true;
+        }
+        if (element == u"item") {
+            Item item;
+            if (!ParseItem(type.kind, item)) {
+                return false;
+            }
+            template_->layouts[size_t(self)].items.push_back(std::move(item));
+            return true;
+        }
+        return Unexpected(element);
+    });
+}
+
+bool Parser::ParseItem(LayoutKind kind, Item& item) {
+    if (!OnlyAttributes({"row", "column", "rowspan", "colspan", "alignment"})) {
+        return false;
+    }
+    const QXmlStreamAttributes attributes = reader_.attributes();
+    struct Field {
+        const char* name;
+        int* value;
+    };
+    const Field fields[] = {{"row", &item.row},
+                            {"column", &item.column},
+                            {"rowspan", &item.rowSpan},
+                            {"colspan", &item.columnSpan}};
+    for (const Field& field : fields) {
+        if (attributes.hasAttribute(QLatin1String(field.name)) &&
+            (!Int(attributes.value(QLatin1String(field.name)), *field.value) || *field.value < 0)) {
+            return Fail(QStringLiteral("a bad %1 in a layout item").arg(QLatin1String(field.name)));
+        }
+    }
+    if (attributes.hasAttribute(QLatin1String("alignment"))) {
+        item.hasAlignment = true;
+        static const std::pair<const char*, Qt::AlignmentFlag> kAlignments[] = {
+            {"Qt::AlignLeft", Qt::AlignLeft},       {"Qt::AlignRight", Qt::AlignRight},
+            {"Qt::AlignHCenter", Qt::AlignHCenter}, {"Qt::AlignJustify", Qt::AlignJustify},
+            {"Qt::AlignTop", Qt::AlignTop},         {"Qt::AlignBottom", Qt::AlignBottom},
+            {"Qt::AlignVCenter", Qt::AlignVCenter}};
+        for (const QStringView flag : attributes.value(QLatin1String("alignment")).split(u'|')) {
+            bool known = false;
+            for (const auto& [name, value] : kAlignments) {
+                if (flag == QLatin1String(name)) {
+                    item.alignment |= value;
+                    known = true;
+                }
+            }
+            if (!known) {
+                return Fail(QStringLiteral("not an alignment: \"%1\"").arg(flag));
+            }
+        }
+    }
+    // Where the item goes: box layouts take them in order, grids by cell, forms by row and side.
+    const bool placed =
+        item.row >= 0 || item.column >= 0 || item.rowSpan >= 0 || item.columnSpan >= 0;
+    switch (kind) {
+    case LayoutKind::Box:
+        if (placed) {
+            return Fail(QStringLiteral("a row or column in a box layout"));
+        }
+        break;
+    case LayoutKind::Grid:
+        if (item.row < 0 || item.column < 0 || item.rowSpan == 0 || item.columnSpan == 0) {
+            return Fail(QStringLiteral("a grid item needs its row and column"));
+        }
+        break;
+    case LayoutKind::Form:
+        if (item.row < 0 || item.column < 0 || item.column > 1 || item.rowSpan >= 0 ||
+            (item.columnSpan >= 0 && item.columnSpan != 1 &&
+             (item.columnSpan != 2 || item.column != 0))) {
+            return Fail(QStringLiteral("a form item needs its row and a column of 0 or 1"));
+        }
+        break;
+    }
+    int contents = 0;
+    const bool read = Children([&](QStringView element) {
+        if (++contents > 1) {
+            return Fail(QStringLiteral("a layout item holds one thing"));
+        }
+        if (element == u"widget") {
+            return ParseWidget(false, item.widget);
+        }
+        if (element == u"layout") {
+            return ParseLayout(item.layout);
+        }
+        if (element == u"spacer") {
+            return ParseSpacer(item.spacer);
+        }
+        return Unexpected(element);
+    });
+    if (!read) {
+        return false;
+    }
+    if (contents == 0) {
+        return Fail(QStringLiteral("an empty layout item"));
+    }
+    // The form loader aligns widget items only.
+    if (item.hasAlignment && item.widget < 0) {
+        return Fail(QStringLiteral("an alignment on an item that is not a widget"));
+    }
+    return true;
+}
+
+bool Parser::ParseSpacer(Spacer& spacer) {
+    if (!OnlyAttributes({"name"})) {
+        return false;
+    }
+    return Children([&](QStringView element) {
+        if (element != u"property") {
+            return Unexpected(element);
+        }
+        Value value;
+        QString name;
+        if (!ParseValue(value, name)) {
+            return false;
+        }
+        if (name == QLatin1String("sizeHint") && value.kind == Value::Size) {
+            spacer.size = value.size;
+            return true;
+        }
+        int key = 0;
+        if (name == QLatin1String("orientation") && value.kind == Value::Enum) {
+            if (!EnumValue(QMetaEnum::fromType<Qt::Orientation>(), value, key)) {
+                return false;
+            }
+            spacer.vertical = key == Qt::Vertical;
+            return true;
+        }
+        if (name == QLatin1String("sizeType") && value.kind == Value::Enum) {
+            if (!EnumValue(QMetaEnum::fromType<QSizePolicy::Policy>(), value, key)) {
+                return false;
+            }
+            spacer.type = QSizePolicy::Policy(key);
+            return true;
+        }
+        return Fail(QStringLiteral("unsupported spacer property %1").arg(name));
+    });
+}
+
+// Names that point at other parts of the template: each must be there.
+bool Parser::Check() {
+    const auto named = [this](const QString& name) {
+        for (size_t i = 1; i < template_->widgets.size(); ++i) {
+            if (template_->widgets[i].name == name) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const Widget& widget : template_->widgets) {
+        if (!widget.buddy.isEmpty() && !named(widget.buddy)) {
+            return Fail(QStringLiteral("the buddy %1 of %2 is not in the template")
+                            .arg(widget.buddy, widget.name));
+        }
+        if (!widget.buttonGroup.isEmpty() &&
+            std::find(template_->buttonGroups.begin(), template_->buttonGroups.end(),
+                      widget.buttonGroup) == template_->buttonGroups.end()) {
+            return Fail(
+                QStringLiteral("the button group %1 is not declared").arg(widget.buttonGroup));
+        }
+    }
+    for (const QString& stop : template_->tabStops) {
+        if (!named(stop)) {
+            return Fail(QStringLiteral("the tab stop %1 is not in the template").arg(stop));
+        }
+    }
+    return true;
+}
+
+// Builds a checked template in the order the form loader builds one: a widget, its properties,
+// its freely placed children, then its layout with the items in order (each nested layout
+// filled before it joins its parent), then the button groups, the tab order and the buddies.
+class Builder {
+public:
+    Builder(const Template& form, QDialog& dialog) : template_(form), dialog_(dialog) {}
+
+    void Build();
+
+private:
+    QWidget* MakeWidget(int index, QWidget& parent);
+    QLayout* MakeLayout(int index, QLayout* parentLayout, QWidget& parentWidget);
+    void AddItem(QLayout& layout, LayoutKind kind, const Item& item, QWidget& parentWidget);
+
+    const Template& template_;
+    QDialog& dialog_;
+    // The form loader gives a plain QWidget's layout no margins: it takes such a widget for
+    // the stand-in Designer puts around a layout. Like the loader, one flag, set by each widget
+    // made and taken by the next layout.
+    bool layoutWidget_ = false;
+    std::vector<std::pair<QLabel*, QString>> buddies_;
+    // Made when first used and handed to the dialog once it is built, as the loader does.
+    std::map<QString, std::unique_ptr<QButtonGroup>> groups_;
+};
+
+void Builder::Build() {
+    const Widget& dialog = template_.widgets[0];
+    // The dialog takes the template's title and size limits, or the defaults when it has none.
+    dialog_.setWindowTitle(QString());
+    dialog_.setMinimumSize(0, 0);
+    dialog_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    for (const Property& property : dialog.properties) {
+        if (property.name == "geometry") {
+            dialog_.resize(property.value.toRect().size()); // a window keeps only the size
+        } else {
+            dialog_.setProperty(property.name.constData(), property.value);
+        }
+    }
+    for (const int child : dialog.children) {
+        MakeWidget(child, dialog_);
+    }
+    if (dialog.layout >= 0) {
+        delete dialog_.layout(); // a layout the dialog had before gives way to the template's
+        MakeLayout(dialog.layout, nullptr, dialog_);
+    }
+    for (auto& [name, group] : groups_) {
+        group.release()->setParent(&dialog_); // owned by the dialog from now on
+    }
+    QWidget* previous = nullptr;
+    for (const QString& name : template_.tabStops) {
+        QWidget* next = dialog_.findChild<QWidget*>(name);
+        if (previous != nullptr) {
+            QWidget::setTabOrder(previous, next);
+        }
+        previous = next;
+    }
+    for (const auto& [label, name] : buddies_) {
+        const QList<QWidget*> found = dialog_.findChildren<QWidget*>(name);
+        label->setBuddy(found.isEmpty() ? nullptr : found.first());
+    }
+}
+
+QWidget* Builder::MakeWidget(int index, QWidget& parent) {
+    const Widget& spec = template_.widgets[size_t(index)];
+    layoutWidget_ = spec.type->meta == &QWidget::staticMetaObject;
+    QWidget* widget = spec.type->make(&parent);
+    widget->setObjectName(spec.name);
+    for (const Property& property : spec.properties) {
+        widget->setProperty(property.name.constData(), property.value);
+    }
+    if (!spec.buddy.isEmpty()) {
+        buddies_.emplace_back(qobject_cast<QLabel*>(widget), spec.buddy);
+    }
+    for (const int child : spec.children) {
+        MakeWidget(child, *widget);
+    }
+    if (spec.layout >= 0) {
+        MakeLayout(spec.layout, nullptr, *widget);
+    }
+    if (!spec.buttonGroup.isEmpty()) {
+        std::unique_ptr<QButtonGroup>& group = groups_[spec.buttonGroup];
+        if (group == nullptr) {
+            group = std::make_unique<QButtonGroup>();
+            group->setObjectName(spec.buttonGroup);
+        }
+        group->addButton(qobject_cast<QAbstractButton*>(widget));
+    }
+    return widget;
+}
+
+QLayout* Builder::MakeLayout(int index, QLayout* parentLayout, QWidget& parentWidget) {
+    const Layout& spec = template_.layouts[size_t(index)];
+    const bool layoutWidget = layoutWidget_;
+    // A widget's own layout is made on it; a nested one is made alone and joins its parent
+    // layout once filled.
+    QLayout* layout = spec.type->make(parentLayout == nullptr ? &parentWidget : nullptr);
+    layout->setObjectName(spec.name);
+    // The loader fixes the margins the style gives at this moment (none for a nested layout).
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    layout->getContentsMargins(&left, &top, &right, &bottom);
+    layout->setContentsMargins(left, top, right, bottom);
+    for (const Property& property : spec.properties) {
+        if (spec.type->kind == LayoutKind::Grid && property.name == "horizontalSpacing") {
+            static_cast<QGridLayout*>(layout)->setHorizontalSpacing(property.value.toInt());
+        } else {
+            layout->setProperty(property.name.constData(), property.value);
+        }
+    }
+    for (const Item& item : spec.items) {
+        AddItem(*layout, spec.type->kind, item, parentWidget);
+    }
+    if (layoutWidget) {
+        layout->setContentsMargins(0, 0, 0, 0);
+        layoutWidget_ = false;
+    }
+    return layout;
+}
+
+void Builder::AddItem(QLayout& layout, LayoutKind kind, const Item& item, QWidget& parentWidget) {
+    const int rowSpan = item.rowSpan > 0 ? item.rowSpan : 1;
+    const int columnSpan = item.columnSpan > 0 ? item.columnSpan : 1;
+    if (item.widget >= 0) {
+        QWidget* widget = MakeWidget(item.widget, parentWidget);
+        switch (kind) {
+        case LayoutKind::Box:
+            static_cast<QBoxLayout&>(layout).addWidget(widget, 0, item.alignment);
+            break;
+        case LayoutKind::Grid:
+            static_cast<QGridLayout&>(layout).addWidget(widget, item.row, item.column, rowSpan,
+                                                        columnSpan, item.alignment);
+            break;
+        case LayoutKind::Form: {
+            auto& form = static_cast<QFormLayout&>(layout);
+            form.setWidget(item.row, FormRole(item), widget);
+            if (item.hasAlignment) {
+                form.itemAt(item.row, FormRole(item))->setAlignment(item.alignment);
+            }
+            break;
+        }
+        }
+    } else if (item.layout >= 0) {
+        QLayout* child = MakeLayout(item.layout, &layout, parentWidget);
+        switch (kind) {
+        case LayoutKind::Box:
+            static_cast<QBoxLayout&>(layout).addLayout(child);
+            break;
+        case LayoutKind::Grid:
+            static_cast<QGridLayout&>(layout).addLayout(child, item.row, item.column, rowSpan,
+                                                        columnSpan);
+            break;
+        case LayoutKind::Form:
+            static_cast<QFormLayout&>(layout).setLayout(item.row, FormRole(item), child);
+            break;
+        }
+    } else {
+        const Spacer& spacer = item.spacer;
+        // Owned by the layout it is added to.
+        auto* space = new QSpacerItem(spacer.size.width(), spacer.size.height(),
+                                      spacer.vertical ? QSizePolicy::Minimum : spacer.type,
+                                      spacer.vertical ? spacer.type : QSizePolicy::Minimum);
+        switch (kind) {
+        case LayoutKind::Box:
+            layout.addItem(space);
+            break;
+        case LayoutKind::Grid:
+            static_cast<QGridLayout&>(layout).addItem(space, item.row, item.column, rowSpan,
+                                                      columnSpan);
+            break;
+        case LayoutKind::Form:
+            static_cast<QFormLayout&>(layout).setItem(item.row, FormRole(item), space);
+            break;
+        }
+    }
+}
+
+} // namespace
+
+bool DialogTemplateBuilder::Build(const QByteArray& xml, QDialog& dialog, QString* error) {
+    Template form;
+    Parser parser(xml);
+    if (!parser.Parse(form)) {
+        if (error != nullptr) {
+            *error = parser.Error();
+        }
+        return false;
+    }
+    Builder(form, dialog).Build();
+    return true;
+}
+
+} // namespace qlx
