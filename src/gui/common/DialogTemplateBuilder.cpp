@@ -21,13 +21,14 @@
 #include <QSpacerItem>
 #include <QToolButton>
 #include <QVariant>
-#include <QXmlStreamReader>
 #include <algorithm>
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "common/TemplateXmlReader.h"
 
 namespace qlx {
 
@@ -93,9 +94,9 @@ const std::initializer_list<const char*> kDialogProperties = {"windowTitle", "ge
 const std::initializer_list<const char*> kLayoutProperties = {"spacing", "horizontalSpacing",
                                                               "labelAlignment"};
 
-bool Contains(std::initializer_list<const char*> names, QStringView name) {
+bool Contains(std::initializer_list<const char*> names, QByteArrayView name) {
     for (const char* known : names) {
-        if (name == QLatin1String(known)) {
+        if (name == QByteArrayView(known)) {
             return true;
         }
     }
@@ -104,6 +105,7 @@ bool Contains(std::initializer_list<const char*> names, QStringView name) {
 
 struct Property {
     QByteArray name;
+    int index = -1; // in the class's meta-object, which a subclass keeps; -1: set by name
     QVariant value;
 };
 
@@ -175,7 +177,10 @@ public:
 
 private:
     bool Fail(const QString& why);
-    bool Unexpected(QStringView element);
+    bool Unexpected(QByteArrayView element);
+    bool XmlError();
+    QString AttributeValue(const char* name) const;
+    bool HasAttribute(const char* name) const;
     bool OnlyAttributes(std::initializer_list<const char*> allowed);
     template <class F> bool Children(F&& child);
     bool ElementText(QString& text);
@@ -183,7 +188,8 @@ private:
     bool Int(QStringView text, int& number);
     bool Number(int& number);
     bool ParseValue(Value& value, QString& name);
-    bool ToVariant(const QMetaObject& meta, const QString& name, const Value& value, QVariant& out);
+    bool ToVariant(const QMetaObject& meta, const QString& name, const Value& value, QVariant& out,
+                   int& index);
     bool EnumValue(const QMetaEnum& type, const Value& value, int& out);
     bool ParseWidget(bool dialog, int& index);
     bool ParseLayout(int& index);
@@ -191,27 +197,43 @@ private:
     bool ParseSpacer(Spacer& spacer);
     bool Check();
 
-    QXmlStreamReader reader_;
+    TemplateXmlReader reader_;
     Template* template_ = nullptr;
     QString error_;
 };
 
 bool Parser::Fail(const QString& why) {
     if (error_.isEmpty()) {
-        error_ = QStringLiteral("line %1: %2").arg(reader_.lineNumber()).arg(why);
+        error_ = QStringLiteral("line %1: %2").arg(reader_.LineNumber()).arg(why);
     }
     return false;
 }
 
-bool Parser::Unexpected(QStringView element) {
-    return Fail(QStringLiteral("unsupported element <%1>").arg(element));
+bool Parser::Unexpected(QByteArrayView element) {
+    return Fail(QStringLiteral("unsupported element <%1>")
+                    .arg(QString::fromLatin1(element.data(), element.size())));
+}
+
+bool Parser::XmlError() {
+    return Fail(reader_.Error().isEmpty() ? QStringLiteral("unexpected XML") : reader_.Error());
+}
+
+QString Parser::AttributeValue(const char* name) const {
+    const TemplateXmlReader::Attribute* attribute = reader_.FindAttribute(name);
+    return attribute != nullptr ? attribute->value : QString();
+}
+
+bool Parser::HasAttribute(const char* name) const {
+    return reader_.FindAttribute(name) != nullptr;
 }
 
 bool Parser::OnlyAttributes(std::initializer_list<const char*> allowed) {
-    for (const QXmlStreamAttribute& attribute : reader_.attributes()) {
-        if (!Contains(allowed, attribute.qualifiedName())) {
-            return Fail(QStringLiteral("unsupported attribute %1 of <%2>")
-                            .arg(attribute.qualifiedName(), reader_.name()));
+    for (const TemplateXmlReader::Attribute& attribute : reader_.Attributes()) {
+        if (!Contains(allowed, attribute.name)) {
+            return Fail(
+                QStringLiteral("unsupported attribute %1 of <%2>")
+                    .arg(QString::fromLatin1(attribute.name.data(), attribute.name.size()),
+                         QString::fromLatin1(reader_.Name().data(), reader_.Name().size())));
         }
     }
     return true;
@@ -220,58 +242,54 @@ bool Parser::OnlyAttributes(std::initializer_list<const char*> allowed) {
 // Calls child(name) at each child element of the element just started; child reads up to
 // that element's end. Text between the children is refused, comments are skipped.
 template <class F> bool Parser::Children(F&& child) {
-    while (!reader_.atEnd()) {
-        switch (reader_.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (!child(reader_.name())) {
+    for (;;) {
+        switch (reader_.ReadNext()) {
+        case TemplateXmlReader::Token::StartElement:
+            if (!child(reader_.Name())) {
                 return false;
             }
             break;
-        case QXmlStreamReader::EndElement:
+        case TemplateXmlReader::Token::EndElement:
             return true;
-        case QXmlStreamReader::Characters:
-            if (!reader_.isWhitespace()) {
+        case TemplateXmlReader::Token::Characters:
+            if (!reader_.IsWhitespace()) {
                 return Fail(QStringLiteral("unexpected text"));
             }
             break;
-        case QXmlStreamReader::Comment:
-        case QXmlStreamReader::ProcessingInstruction:
+        case TemplateXmlReader::Token::Comment:
             break;
-        default:
-            return Fail(reader_.hasError() ? reader_.errorString()
-                                           : QStringLiteral("unexpected XML"));
+        case TemplateXmlReader::Token::EndDocument:
+        case TemplateXmlReader::Token::Invalid:
+            return XmlError();
         }
     }
-    return Fail(reader_.hasError() ? reader_.errorString() : QStringLiteral("cut short"));
 }
 
 bool Parser::ElementText(QString& text) {
-    text = reader_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-    return !reader_.hasError() || Fail(reader_.errorString());
+    return reader_.ReadElementText(text) || XmlError();
 }
 
 // The form loader keeps the text of a <string> without its pieces that are all white space.
 bool Parser::StringText(QString& text) {
     text.clear();
-    while (!reader_.atEnd()) {
-        switch (reader_.readNext()) {
-        case QXmlStreamReader::Characters:
-            if (!reader_.isWhitespace()) {
-                text += reader_.text();
+    for (;;) {
+        switch (reader_.ReadNext()) {
+        case TemplateXmlReader::Token::Characters:
+            if (!reader_.IsWhitespace()) {
+                text += reader_.Text();
             }
             break;
-        case QXmlStreamReader::EndElement:
+        case TemplateXmlReader::Token::EndElement:
             return true;
-        case QXmlStreamReader::Comment:
+        case TemplateXmlReader::Token::Comment:
             break;
-        case QXmlStreamReader::StartElement:
-            return Unexpected(reader_.name());
-        default:
-            return Fail(reader_.hasError() ? reader_.errorString()
-                                           : QStringLiteral("unexpected XML"));
+        case TemplateXmlReader::Token::StartElement:
+            return Unexpected(reader_.Name());
+        case TemplateXmlReader::Token::EndDocument:
+        case TemplateXmlReader::Token::Invalid:
+            return XmlError();
         }
     }
-    return Fail(reader_.hasError() ? reader_.errorString() : QStringLiteral("cut short"));
 }
 
 bool Parser::Int(QStringView text, int& number) {
@@ -290,26 +308,26 @@ bool Parser::ParseValue(Value& value, QString& name) {
     if (!OnlyAttributes({"name", "stdset"})) {
         return false;
     }
-    name = reader_.attributes().value(QLatin1String("name")).toString();
+    name = AttributeValue("name");
     if (name.isEmpty()) {
         return Fail(QStringLiteral("a property without a name"));
     }
     int values = 0;
-    const bool read = Children([&](QStringView element) {
+    const bool read = Children([&](QByteArrayView element) {
         if (++values > 1) {
             return Fail(QStringLiteral("property %1 has more than one value").arg(name));
         }
-        if (element == u"string") {
+        if (element == "string") {
             value.kind = Value::String;
             return OnlyAttributes({"notr", "comment", "extracomment"}) && StringText(value.text);
         }
-        if (element == u"cstring" || element == u"enum" || element == u"set") {
-            value.kind = element == u"cstring" ? Value::Cstring
-                         : element == u"enum"  ? Value::Enum
-                                               : Value::Set;
+        if (element == "cstring" || element == "enum" || element == "set") {
+            value.kind = element == "cstring" ? Value::Cstring
+                         : element == "enum"  ? Value::Enum
+                                              : Value::Set;
             return OnlyAttributes({}) && ElementText(value.text);
         }
-        if (element == u"bool") {
+        if (element == "bool") {
             value.kind = Value::Bool;
             if (!OnlyAttributes({}) || !ElementText(value.text)) {
                 return false;
@@ -320,20 +338,20 @@ bool Parser::ParseValue(Value& value, QString& name) {
             value.number = value.text == QLatin1String("true") ? 1 : 0;
             return true;
         }
-        if (element == u"number") {
+        if (element == "number") {
             value.kind = Value::Number;
             return OnlyAttributes({}) && Number(value.number);
         }
-        if (element == u"rect" || element == u"size") {
-            const bool rect = element == u"rect";
+        if (element == "rect" || element == "size") {
+            const bool rect = element == "rect";
             value.kind = rect ? Value::Rect : Value::Size;
             int fields[4] = {0, 0, 0, 0};
             bool seen[4] = {false, false, false, false};
             const char* const names[4] = {"x", "y", "width", "height"};
             const int first = rect ? 0 : 2;
-            const bool done = OnlyAttributes({}) && Children([&](QStringView field) {
+            const bool done = OnlyAttributes({}) && Children([&](QByteArrayView field) {
                                   for (int i = first; i < 4; ++i) {
-                                      if (field == QLatin1String(names[i]) && !seen[i]) {
+                                      if (field == QByteArrayView(names[i]) && !seen[i]) {
                                           seen[i] = true;
                                           return Number(fields[i]);
                                       }
@@ -354,7 +372,8 @@ bool Parser::ParseValue(Value& value, QString& name) {
             value.size = QSize(fields[2], fields[3]);
             return true;
         }
-        return Fail(QStringLiteral("unsupported value <%1> of property %2").arg(element, name));
+        return Fail(QStringLiteral("unsupported value <%1> of property %2")
+                        .arg(QString::fromLatin1(element.data(), element.size()), name));
     });
     return read && (values == 1 || Fail(QStringLiteral("property %1 has no value").arg(name)));
 }
@@ -378,8 +397,8 @@ bool Parser::EnumValue(const QMetaEnum& type, const Value& value, int& out) {
 
 // The value as the form loader passes it to QObject::setProperty, when it fits the property.
 bool Parser::ToVariant(const QMetaObject& meta, const QString& name, const Value& value,
-                       QVariant& out) {
-    const int index = meta.indexOfProperty(name.toLatin1().constData());
+                       QVariant& out, int& index) {
+    index = meta.indexOfProperty(name.toLatin1().constData());
     if (index < 0) {
         return Fail(
             QStringLiteral("%1 has no property %2").arg(QLatin1String(meta.className()), name));
@@ -447,32 +466,29 @@ bool Parser::ToVariant(const QMetaObject& meta, const QString& name, const Value
 
 bool Parser::Parse(Template& result) {
     template_ = &result;
-    while (!reader_.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader_.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            if (reader_.name() != u"ui") {
+    for (;;) {
+        const TemplateXmlReader::Token token = reader_.ReadNext();
+        if (token == TemplateXmlReader::Token::StartElement) {
+            if (reader_.Name() != "ui") {
                 return Fail(QStringLiteral("not a dialog template"));
             }
             if (!OnlyAttributes({"version", "language"})) {
                 return false;
             }
-            const QXmlStreamAttributes attributes = reader_.attributes();
-            if (attributes.hasAttribute(QLatin1String("version")) &&
-                !attributes.value(QLatin1String("version")).startsWith(u"4.")) {
+            if (HasAttribute("version") && !AttributeValue("version").startsWith(u"4.")) {
                 return Fail(QStringLiteral("unsupported template version"));
             }
-            if (attributes.hasAttribute(QLatin1String("language")) &&
-                attributes.value(QLatin1String("language")).compare(u"c++", Qt::CaseInsensitive) !=
-                    0) {
+            if (HasAttribute("language") &&
+                AttributeValue("language").compare(u"c++", Qt::CaseInsensitive) != 0) {
                 return Fail(QStringLiteral("unsupported template language"));
             }
             bool dialog = false;
-            const bool read = Children([&](QStringView element) {
-                if (element == u"class") {
+            const bool read = Children([&](QByteArrayView element) {
+                if (element == "class") {
                     QString name;
                     return OnlyAttributes({}) && ElementText(name);
                 }
-                if (element == u"widget") {
+                if (element == "widget") {
                     int index = 0;
                     if (dialog) {
                         return Unexpected(element);
@@ -480,9 +496,9 @@ bool Parser::Parse(Template& result) {
                     dialog = true;
                     return ParseWidget(true, index);
                 }
-                if (element == u"tabstops") {
-                    return OnlyAttributes({}) && Children([&](QStringView stop) {
-                               if (stop != u"tabstop") {
+                if (element == "tabstops") {
+                    return OnlyAttributes({}) && Children([&](QByteArrayView stop) {
+                               if (stop != "tabstop") {
                                    return Unexpected(stop);
                                }
                                QString name;
@@ -493,28 +509,27 @@ bool Parser::Parse(Template& result) {
                                return true;
                            });
                 }
-                if (element == u"resources" || element == u"connections") {
+                if (element == "resources" || element == "connections") {
                     // Only empty ones: the templates load no resource files and connect nothing.
                     return OnlyAttributes({}) &&
-                           Children([&](QStringView inner) { return Unexpected(inner); });
+                           Children([&](QByteArrayView inner) { return Unexpected(inner); });
                 }
-                if (element == u"buttongroups") {
-                    return OnlyAttributes({}) && Children([&](QStringView group) {
-                               if (group != u"buttongroup") {
+                if (element == "buttongroups") {
+                    return OnlyAttributes({}) && Children([&](QByteArrayView group) {
+                               if (group != "buttongroup") {
                                    return Unexpected(group);
                                }
                                if (!OnlyAttributes({"name"})) {
                                    return false;
                                }
-                               const QString name =
-                                   reader_.attributes().value(QLatin1String("name")).toString();
+                               const QString name = AttributeValue("name");
                                if (name.isEmpty()) {
                                    return Fail(QStringLiteral("a button group without a name"));
                                }
                                result.buttonGroups.push_back(name);
                                // Button groups keep their defaults: no properties.
                                return Children(
-                                   [&](QStringView inner) { return Unexpected(inner); });
+                                   [&](QByteArrayView inner) { return Unexpected(inner); });
                            });
                 }
                 return Unexpected(element);
@@ -525,34 +540,31 @@ bool Parser::Parse(Template& result) {
             if (!dialog) {
                 return Fail(QStringLiteral("a template without a dialog"));
             }
-            while (!reader_.atEnd()) {
-                const QXmlStreamReader::TokenType after = reader_.readNext();
-                if (after == QXmlStreamReader::Invalid) {
-                    return Fail(reader_.errorString());
-                }
-                if (after == QXmlStreamReader::StartElement ||
-                    (after == QXmlStreamReader::Characters && !reader_.isWhitespace())) {
-                    return Fail(QStringLiteral("content after </ui>"));
+            for (;;) {
+                switch (reader_.ReadNext()) {
+                case TemplateXmlReader::Token::EndDocument:
+                    return Check();
+                case TemplateXmlReader::Token::Characters: // white space, as the reader checks
+                case TemplateXmlReader::Token::Comment:
+                    break;
+                default:
+                    return XmlError();
                 }
             }
-            return Check();
         }
-        if (token == QXmlStreamReader::Invalid) {
-            return Fail(reader_.errorString());
+        if (token == TemplateXmlReader::Token::EndDocument ||
+            token == TemplateXmlReader::Token::Invalid) {
+            return XmlError();
         }
-        if (token == QXmlStreamReader::Characters && !reader_.isWhitespace()) {
-            return Fail(QStringLiteral("not a dialog template"));
-        }
+        // Before <ui>: white space and comments only, as the reader checks.
     }
-    return Fail(QStringLiteral("not a dialog template"));
 }
 
 bool Parser::ParseWidget(bool dialog, int& index) {
     if (!OnlyAttributes({"class", "name"})) {
         return false;
     }
-    const QXmlStreamAttributes attributes = reader_.attributes();
-    const QStringView className = attributes.value(QLatin1String("class"));
+    const QString className = AttributeValue("class");
     Widget widget;
     const QMetaObject* meta = &QDialog::staticMetaObject;
     if (dialog) {
@@ -571,15 +583,15 @@ bool Parser::ParseWidget(bool dialog, int& index) {
         }
         meta = widget.type->meta;
     }
-    widget.name = attributes.value(QLatin1String("name")).toString();
+    widget.name = AttributeValue("name");
     if (!dialog && widget.name.isEmpty()) {
         return Fail(QStringLiteral("a widget without a name"));
     }
     index = int(template_->widgets.size());
     template_->widgets.push_back(std::move(widget));
     const int self = index;
-    return Children([&](QStringView element) {
-        if (element == u"property") {
+    return Children([&](QByteArrayView element) {
+        if (element == "property") {
             Value value;
             QString name;
             if (!ParseValue(value, name)) {
@@ -593,17 +605,18 @@ bool Parser::ParseWidget(bool dialog, int& index) {
                 target.buddy = value.text;
                 return true;
             }
-            if (!Contains(dialog ? kDialogProperties : kWidgetProperties, name)) {
+            if (!Contains(dialog ? kDialogProperties : kWidgetProperties, name.toLatin1())) {
                 return Fail(QStringLiteral("unsupported property %1").arg(name));
             }
             QVariant variant;
-            if (!ToVariant(*meta, name, value, variant)) {
+            int index = -1;
+            if (!ToVariant(*meta, name, value, variant, index)) {
                 return false;
             }
-            target.properties.push_back({name.toLatin1(), std::move(variant)});
+            target.properties.push_back({name.toLatin1(), index, std::move(variant)});
             return true;
         }
-        if (element == u"attribute") {
+        if (element == "attribute") {
             Value value;
             QString name;
             if (!ParseValue(value, name)) {
@@ -616,7 +629,7 @@ bool Parser::ParseWidget(bool dialog, int& index) {
             template_->widgets[size_t(self)].buttonGroup = value.text;
             return true;
         }
-        if (element == u"widget") {
+        if (element == "widget") {
             int child = 0;
             if (!ParseWidget(false, child)) {
                 return false;
@@ -624,7 +637,7 @@ bool Parser::ParseWidget(bool dialog, int& index) {
             template_->widgets[size_t(self)].children.push_back(child);
             return true;
         }
-        if (element == u"layout") {
+        if (element == "layout") {
             if (template_->widgets[size_t(self)].layout >= 0) {
                 return Fail(QStringLiteral("a widget with two layouts"));
             }
@@ -643,8 +656,7 @@ bool Parser::ParseLayout(int& index) {
     if (!OnlyAttributes({"class", "name"})) {
         return false;
     }
-    const QXmlStreamAttributes attributes = reader_.attributes();
-    const QStringView className = attributes.value(QLatin1String("class"));
+    const QString className = AttributeValue("class");
     Layout layout;
     for (const LayoutClass& type : kLayoutClasses) {
         if (className == QLatin1String(type.name)) {
@@ -654,20 +666,21 @@ bool Parser::ParseLayout(int& index) {
     if (layout.type == nullptr) {
         return Fail(QStringLiteral("unsupported layout class \"%1\"").arg(className));
     }
-    layout.name = attributes.value(QLatin1String("name")).toString();
+    layout.name = AttributeValue("name");
     const LayoutClass& type = *layout.type;
     index = int(template_->layouts.size());
     template_->layouts.push_back(std::move(layout));
     const int self = index;
-    return Children([&](QStringView element) {
-        if (element == u"property") {
+    return Children([&](QByteArrayView element) {
+        if (element == "property") {
             Value value;
             QString name;
             QVariant variant;
+            int index = -1;
             if (!ParseValue(value, name)) {
                 return false;
             }
-            if (!Contains(kLayoutProperties, name)) {
+            if (!Contains(kLayoutProperties, name.toLatin1())) {
                 return Fail(QStringLiteral("unsupported layout property %1").arg(name));
             }
             std::vector<Property>& properties = template_->layouts[size_t(self)].properties;
@@ -678,7 +691,7 @@ bool Parser::ParseLayout(int& index) {
                     return Fail(QStringLiteral("a value of the wrong type for %1").arg(name));
                 }
                 variant = value.number;
-            } else if (!ToVariant(*type.meta, name, value, variant)) {
+            } else if (!ToVariant(*type.meta, name, value, variant, index)) {
                 return false;
             }
             // The loader drops a grid's horizontal spacing when it has a spacing too.
@@ -688,10 +701,10 @@ bool Parser::ParseLayout(int& index) {
                     return Fail(QStringLiteral("a grid with both spacings"));
                 }
             }
-            properties.push_back({name.toLatin1(), std::move(variant)});
+            properties.push_back({name.toLatin1(), index, std::move(variant)});
             return true;
         }
-        if (element == u"item") {
+        if (element == "item") {
             Item item;
             if (!ParseItem(type.kind, item)) {
                 return false;
@@ -707,7 +720,6 @@ bool Parser::ParseItem(LayoutKind kind, Item& item) {
     if (!OnlyAttributes({"row", "column", "rowspan", "colspan", "alignment"})) {
         return false;
     }
-    const QXmlStreamAttributes attributes = reader_.attributes();
     struct Field {
         const char* name;
         int* value;
@@ -717,19 +729,20 @@ bool Parser::ParseItem(LayoutKind kind, Item& item) {
                             {"rowspan", &item.rowSpan},
                             {"colspan", &item.columnSpan}};
     for (const Field& field : fields) {
-        if (attributes.hasAttribute(QLatin1String(field.name)) &&
-            (!Int(attributes.value(QLatin1String(field.name)), *field.value) || *field.value < 0)) {
+        if (HasAttribute(field.name) &&
+            (!Int(AttributeValue(field.name), *field.value) || *field.value < 0)) {
             return Fail(QStringLiteral("a bad %1 in a layout item").arg(QLatin1String(field.name)));
         }
     }
-    if (attributes.hasAttribute(QLatin1String("alignment"))) {
+    if (HasAttribute("alignment")) {
         item.hasAlignment = true;
         static const std::pair<const char*, Qt::AlignmentFlag> kAlignments[] = {
             {"Qt::AlignLeft", Qt::AlignLeft},       {"Qt::AlignRight", Qt::AlignRight},
             {"Qt::AlignHCenter", Qt::AlignHCenter}, {"Qt::AlignJustify", Qt::AlignJustify},
             {"Qt::AlignTop", Qt::AlignTop},         {"Qt::AlignBottom", Qt::AlignBottom},
             {"Qt::AlignVCenter", Qt::AlignVCenter}};
-        for (const QStringView flag : attributes.value(QLatin1String("alignment")).split(u'|')) {
+        const QString alignment = AttributeValue("alignment");
+        for (const QStringView flag : QStringView(alignment).split(u'|')) {
             bool known = false;
             for (const auto& [name, value] : kAlignments) {
                 if (flag == QLatin1String(name)) {
@@ -765,17 +778,17 @@ bool Parser::ParseItem(LayoutKind kind, Item& item) {
         break;
     }
     int contents = 0;
-    const bool read = Children([&](QStringView element) {
+    const bool read = Children([&](QByteArrayView element) {
         if (++contents > 1) {
             return Fail(QStringLiteral("a layout item holds one thing"));
         }
-        if (element == u"widget") {
+        if (element == "widget") {
             return ParseWidget(false, item.widget);
         }
-        if (element == u"layout") {
+        if (element == "layout") {
             return ParseLayout(item.layout);
         }
-        if (element == u"spacer") {
+        if (element == "spacer") {
             return ParseSpacer(item.spacer);
         }
         return Unexpected(element);
@@ -797,8 +810,8 @@ bool Parser::ParseSpacer(Spacer& spacer) {
     if (!OnlyAttributes({"name"})) {
         return false;
     }
-    return Children([&](QStringView element) {
-        if (element != u"property") {
+    return Children([&](QByteArrayView element) {
+        if (element != "property") {
             return Unexpected(element);
         }
         Value value;
@@ -894,7 +907,7 @@ void Builder::Build() {
         if (property.name == "geometry") {
             dialog_.resize(property.value.toRect().size()); // a window keeps only the size
         } else {
-            dialog_.setProperty(property.name.constData(), property.value);
+            QDialog::staticMetaObject.property(property.index).write(&dialog_, property.value);
         }
     }
     for (const int child : dialog.children) {
@@ -927,7 +940,7 @@ QWidget* Builder::MakeWidget(int index, QWidget& parent) {
     QWidget* widget = spec.type->make(&parent);
     widget->setObjectName(spec.name);
     for (const Property& property : spec.properties) {
-        widget->setProperty(property.name.constData(), property.value);
+        spec.type->meta->property(property.index).write(widget, property.value);
     }
     if (!spec.buddy.isEmpty()) {
         buddies_.emplace_back(qobject_cast<QLabel*>(widget), spec.buddy);
@@ -967,7 +980,7 @@ QLayout* Builder::MakeLayout(int index, QLayout* parentLayout, QWidget& parentWi
         if (spec.type->kind == LayoutKind::Grid && property.name == "horizontalSpacing") {
             static_cast<QGridLayout*>(layout)->setHorizontalSpacing(property.value.toInt());
         } else {
-            layout->setProperty(property.name.constData(), property.value);
+            spec.type->meta->property(property.index).write(layout, property.value);
         }
     }
     for (const Item& item : spec.items) {
