@@ -210,6 +210,10 @@ TemplateXmlReader::Token TemplateXmlReader::ReadNext() {
             end = size;
         }
         whitespace_ = std::all_of(xml_.constData() + pos_, xml_.constData() + end, Space);
+        if (open_.empty() && whitespace_) {
+            pos_ = end; // white space around the document element is no text
+            return ReadNext();
+        }
         textEnd_ = -1;
         if (whitespace_) {
             textBegin_ = pos_; // made only when asked for; it cannot be faulty
