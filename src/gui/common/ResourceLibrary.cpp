@@ -88,8 +88,11 @@ bool ResourceLibrary::Open(const QString& rccPath) {
     }
     library.registeredPath_ = rccPath;
     const QDir folder(QStringLiteral(":/strings"));
-    for (const QString& name :
-         folder.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name)) {
+    // Without a name filter, which Qt matches with a regular expression it builds first.
+    for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+        if (!name.endsWith(QLatin1String(".tsv"))) {
+            continue;
+        }
         bool found = false;
         const std::string text = ReadResource(folder.filePath(name), found);
         // Malformed lines are caught by the tests over the sources; here the good ones count.

@@ -1,17 +1,33 @@
 #include "common/TemplateXmlReader.h"
 
 #include <algorithm>
+#include <array>
 
 namespace qlx {
 
 namespace {
 
+// The ASCII characters of XML names: 1 may start one, 2 only follow.
+constexpr auto kNameChars = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 'a'; c <= 'z'; ++c) {
+        table[size_t(c)] = 1;
+        table[size_t(c - 'a' + 'A')] = 1;
+    }
+    table['_'] = table[':'] = 1;
+    for (int c = '0'; c <= '9'; ++c) {
+        table[size_t(c)] = 2;
+    }
+    table['-'] = table['.'] = 2;
+    return table;
+}();
+
 bool NameStart(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+    return kNameChars[static_cast<unsigned char>(c)] == 1;
 }
 
 bool NameChar(char c) {
-    return NameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return kNameChars[static_cast<unsigned char>(c)] != 0;
 }
 
 bool Space(char c) {
@@ -110,14 +126,19 @@ bool TemplateXmlReader::AppendText(qsizetype begin, qsizetype end, bool attribut
     const char* data = xml_.constData();
     const QByteArrayView raw(data + begin, end - begin);
     bool plain = true;
+    bool ascii = true;
     for (const char c : raw) {
         if (c == '&' || c == '\r' || (attribute && (c == '\t' || c == '\n' || c == '<'))) {
             plain = false;
-            break;
+        }
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
         }
     }
     const qsizetype first = out.size();
-    if (plain) {
+    if (plain && out.isEmpty()) {
+        out = QString::fromUtf8(raw);
+    } else if (plain) {
         out += QString::fromUtf8(raw);
     } else {
         qsizetype run = begin;
@@ -174,7 +195,7 @@ bool TemplateXmlReader::AppendText(qsizetype begin, qsizetype end, bool attribut
         out += QString::fromUtf8(data + run, end - run);
     }
     // Bytes that are not UTF-8 come out as replacement characters: refused, unless written.
-    if (QStringView(out).mid(first).contains(QChar::ReplacementCharacter) &&
+    if (!ascii && QStringView(out).mid(first).contains(QChar::ReplacementCharacter) &&
         !raw.contains("\xEF\xBF\xBD")) {
         Fail(QStringLiteral("text that is not UTF-8"));
         return false;

@@ -52,7 +52,7 @@ private:
     void SkipSpace();
     Token ReadTag();
 
-    QByteArray xml_;
+    const QByteArray xml_; // const: indexing it must not detach it
     qsizetype pos_ = 0;
     Token token_ = Token::Characters;
     QByteArrayView name_;
