@@ -187,9 +187,9 @@ private:
     bool StringText(QString& text);
     bool Int(QStringView text, int& number);
     bool Number(int& number);
-    bool ParseValue(Value& value, QString& name);
-    bool ToVariant(const QMetaObject& meta, const QString& name, const Value& value, QVariant& out,
-                   int& index);
+    bool ParseValue(Value& value, QByteArray& name);
+    bool ToVariant(const QMetaObject& meta, const QByteArray& name, const Value& value,
+                   QVariant& out, int& index);
     bool EnumValue(const QMetaEnum& type, const Value& value, int& out);
     bool ParseWidget(bool dialog, int& index);
     bool ParseLayout(int& index);
@@ -304,18 +304,19 @@ bool Parser::Number(int& number) {
 }
 
 // <property name="..."> or <attribute name="...">, holding one value.
-bool Parser::ParseValue(Value& value, QString& name) {
+bool Parser::ParseValue(Value& value, QByteArray& name) {
     if (!OnlyAttributes({"name", "stdset"})) {
         return false;
     }
-    name = AttributeValue("name");
+    name = AttributeValue("name").toLatin1();
     if (name.isEmpty()) {
         return Fail(QStringLiteral("a property without a name"));
     }
     int values = 0;
     const bool read = Children([&](QByteArrayView element) {
         if (++values > 1) {
-            return Fail(QStringLiteral("property %1 has more than one value").arg(name));
+            return Fail(QStringLiteral("property %1 has more than one value")
+                            .arg(QString::fromLatin1(name)));
         }
         if (element == "string") {
             value.kind = Value::String;
@@ -373,9 +374,12 @@ bool Parser::ParseValue(Value& value, QString& name) {
             return true;
         }
         return Fail(QStringLiteral("unsupported value <%1> of property %2")
-                        .arg(QString::fromLatin1(element.data(), element.size()), name));
+                        .arg(QString::fromLatin1(element.data(), element.size()),
+                             QString::fromLatin1(name)));
     });
-    return read && (values == 1 || Fail(QStringLiteral("property %1 has no value").arg(name)));
+    return read &&
+           (values == 1 ||
+            Fail(QStringLiteral("property %1 has no value").arg(QString::fromLatin1(name))));
 }
 
 // An enumeration key, bare or qualified by the enumeration's own scope.
@@ -396,12 +400,12 @@ bool Parser::EnumValue(const QMetaEnum& type, const Value& value, int& out) {
 }
 
 // The value as the form loader passes it to QObject::setProperty, when it fits the property.
-bool Parser::ToVariant(const QMetaObject& meta, const QString& name, const Value& value,
+bool Parser::ToVariant(const QMetaObject& meta, const QByteArray& name, const Value& value,
                        QVariant& out, int& index) {
-    index = meta.indexOfProperty(name.toLatin1().constData());
+    index = meta.indexOfProperty(name.constData());
     if (index < 0) {
-        return Fail(
-            QStringLiteral("%1 has no property %2").arg(QLatin1String(meta.className()), name));
+        return Fail(QStringLiteral("%1 has no property %2")
+                        .arg(QLatin1String(meta.className()), QString::fromLatin1(name)));
     }
     const QMetaProperty property = meta.property(index);
     const int type = property.metaType().id();
@@ -461,7 +465,7 @@ bool Parser::ToVariant(const QMetaObject& meta, const QString& name, const Value
     case Value::Cstring:
         break;
     }
-    return Fail(QStringLiteral("a value of the wrong type for %1").arg(name));
+    return Fail(QStringLiteral("a value of the wrong type for %1").arg(QString::fromLatin1(name)));
 }
 
 bool Parser::Parse(Template& result) {
@@ -593,38 +597,40 @@ bool Parser::ParseWidget(bool dialog, int& index) {
     return Children([&](QByteArrayView element) {
         if (element == "property") {
             Value value;
-            QString name;
+            QByteArray name;
             if (!ParseValue(value, name)) {
                 return false;
             }
             Widget& target = template_->widgets[size_t(self)];
-            if (name == QLatin1String("buddy") && !dialog) {
+            if (name == "buddy" && !dialog) {
                 if (!meta->inherits(&QLabel::staticMetaObject) || value.kind != Value::Cstring) {
                     return Fail(QStringLiteral("a buddy is a widget name given to a label"));
                 }
                 target.buddy = value.text;
                 return true;
             }
-            if (!Contains(dialog ? kDialogProperties : kWidgetProperties, name.toLatin1())) {
-                return Fail(QStringLiteral("unsupported property %1").arg(name));
+            if (!Contains(dialog ? kDialogProperties : kWidgetProperties, name)) {
+                return Fail(
+                    QStringLiteral("unsupported property %1").arg(QString::fromLatin1(name)));
             }
             QVariant variant;
             int index = -1;
             if (!ToVariant(*meta, name, value, variant, index)) {
                 return false;
             }
-            target.properties.push_back({name.toLatin1(), index, std::move(variant)});
+            target.properties.push_back({name, index, std::move(variant)});
             return true;
         }
         if (element == "attribute") {
             Value value;
-            QString name;
+            QByteArray name;
             if (!ParseValue(value, name)) {
                 return false;
             }
-            if (name != QLatin1String("buttonGroup") || value.kind != Value::String ||
+            if (name != "buttonGroup" || value.kind != Value::String ||
                 !meta->inherits(&QAbstractButton::staticMetaObject)) {
-                return Fail(QStringLiteral("unsupported attribute %1").arg(name));
+                return Fail(
+                    QStringLiteral("unsupported attribute %1").arg(QString::fromLatin1(name)));
             }
             template_->widgets[size_t(self)].buttonGroup = value.text;
             return true;
@@ -674,21 +680,23 @@ bool Parser::ParseLayout(int& index) {
     return Children([&](QByteArrayView element) {
         if (element == "property") {
             Value value;
-            QString name;
+            QByteArray name;
             QVariant variant;
             int index = -1;
             if (!ParseValue(value, name)) {
                 return false;
             }
-            if (!Contains(kLayoutProperties, name.toLatin1())) {
-                return Fail(QStringLiteral("unsupported layout property %1").arg(name));
+            if (!Contains(kLayoutProperties, name)) {
+                return Fail(QStringLiteral("unsupported layout property %1")
+                                .arg(QString::fromLatin1(name)));
             }
             std::vector<Property>& properties = template_->layouts[size_t(self)].properties;
             const bool grid = type.kind == LayoutKind::Grid;
-            if (grid && name == QLatin1String("horizontalSpacing")) {
+            if (grid && name == "horizontalSpacing") {
                 // Not a property of a grid: the loader calls its setter instead.
                 if (value.kind != Value::Number) {
-                    return Fail(QStringLiteral("a value of the wrong type for %1").arg(name));
+                    return Fail(QStringLiteral("a value of the wrong type for %1")
+                                    .arg(QString::fromLatin1(name)));
                 }
                 variant = value.number;
             } else if (!ToVariant(*type.meta, name, value, variant, index)) {
@@ -697,11 +705,11 @@ bool Parser::ParseLayout(int& index) {
             // The loader drops a grid's horizontal spacing when it has a spacing too.
             for (const Property& property : properties) {
                 if (grid && (property.name == "spacing" || property.name == "horizontalSpacing") &&
-                    property.name != name.toLatin1()) {
+                    property.name != name) {
                     return Fail(QStringLiteral("a grid with both spacings"));
                 }
             }
-            properties.push_back({name.toLatin1(), index, std::move(variant)});
+            properties.push_back({name, index, std::move(variant)});
             return true;
         }
         if (element == "item") {
@@ -815,30 +823,31 @@ bool Parser::ParseSpacer(Spacer& spacer) {
             return Unexpected(element);
         }
         Value value;
-        QString name;
+        QByteArray name;
         if (!ParseValue(value, name)) {
             return false;
         }
-        if (name == QLatin1String("sizeHint") && value.kind == Value::Size) {
+        if (name == "sizeHint" && value.kind == Value::Size) {
             spacer.size = value.size;
             return true;
         }
         int key = 0;
-        if (name == QLatin1String("orientation") && value.kind == Value::Enum) {
+        if (name == "orientation" && value.kind == Value::Enum) {
             if (!EnumValue(QMetaEnum::fromType<Qt::Orientation>(), value, key)) {
                 return false;
             }
             spacer.vertical = key == Qt::Vertical;
             return true;
         }
-        if (name == QLatin1String("sizeType") && value.kind == Value::Enum) {
+        if (name == "sizeType" && value.kind == Value::Enum) {
             if (!EnumValue(QMetaEnum::fromType<QSizePolicy::Policy>(), value, key)) {
                 return false;
             }
             spacer.type = QSizePolicy::Policy(key);
             return true;
         }
-        return Fail(QStringLiteral("unsupported spacer property %1").arg(name));
+        return Fail(
+            QStringLiteral("unsupported spacer property %1").arg(QString::fromLatin1(name)));
     });
 }
 

@@ -36,13 +36,16 @@ bool LooksLikeResourceFile(const QString& path) {
     return true;
 }
 
+// A file of the registered library, straight from the mapped library (unpacked when it is
+// stored packed), without a file engine and its buffers in between.
+QByteArray ResourceBytes(const QString& path, bool& found) {
+    const QResource resource(path);
+    found = resource.isValid();
+    return found ? resource.uncompressedData() : QByteArray();
+}
+
 std::string ReadResource(const QString& path, bool& found) {
-    QFile file(path);
-    found = file.open(QIODevice::ReadOnly);
-    if (!found) {
-        return {};
-    }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = ResourceBytes(path, found);
     return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
@@ -111,13 +114,14 @@ QString ResourceLibrary::Text(int id) const {
 }
 
 bool ResourceLibrary::LoadDialogTemplate(int number, QDialog& dialog) const {
-    QFile file(NumberedPath("dialogs", number, "ui"));
-    if (!file.open(QIODevice::ReadOnly)) {
+    bool found = false;
+    const QByteArray xml = ResourceBytes(NumberedPath("dialogs", number, "ui"), found);
+    if (!found) {
         return false;
     }
     // Built by our own reader: Qt's form loader would bring its library (and two OpenGL ones)
     // into every start and look for Designer plugins.
-    if (!DialogTemplateBuilder::Build(file.readAll(), dialog)) {
+    if (!DialogTemplateBuilder::Build(xml, dialog)) {
         return false;
     }
     if (auto* ok = Control<QPushButton>(dialog, 1)) {
