@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QVariant>
 #include <algorithm>
+#include <charconv>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -94,17 +95,30 @@ const std::initializer_list<const char*> kDialogProperties = {"windowTitle", "ge
 const std::initializer_list<const char*> kLayoutProperties = {"spacing", "horizontalSpacing",
                                                               "labelAlignment"};
 
-bool Contains(std::initializer_list<const char*> names, QByteArrayView name) {
+// The list's own spelling of the name (a string that lives as long as the program), or null.
+const char* Known(std::initializer_list<const char*> names, QByteArrayView name) {
     for (const char* known : names) {
         if (name == QByteArrayView(known)) {
-            return true;
+            return known;
         }
     }
-    return false;
+    return nullptr;
+}
+
+bool Contains(std::initializer_list<const char*> names, QByteArrayView name) {
+    return Known(names, name) != nullptr;
+}
+
+bool Is(const char* name, const char* other) {
+    return qstrcmp(name, other) == 0;
+}
+
+QString Latin1(QByteArrayView text) {
+    return QString::fromLatin1(text);
 }
 
 struct Property {
-    QByteArray name;
+    const char* name = nullptr; // from the lists above
     int index = -1; // in the class's meta-object, which a subclass keeps; -1: set by name
     QVariant value;
 };
@@ -180,6 +194,7 @@ private:
     bool Unexpected(QByteArrayView element);
     bool XmlError();
     QString AttributeValue(const char* name) const;
+    QByteArrayView PlainAttribute(const char* name) const;
     bool HasAttribute(const char* name) const;
     bool OnlyAttributes(std::initializer_list<const char*> allowed);
     template <class F> bool Children(F&& child);
@@ -187,9 +202,9 @@ private:
     bool StringText(QString& text);
     bool Int(QStringView text, int& number);
     bool Number(int& number);
-    bool ParseValue(Value& value, QByteArray& name);
-    bool ToVariant(const QMetaObject& meta, const QByteArray& name, const Value& value,
-                   QVariant& out, int& index);
+    bool ParseValue(Value& value, QByteArrayView& name);
+    bool ToVariant(const QMetaObject& meta, const char* name, const Value& value, QVariant& out,
+                   int& index);
     bool EnumValue(const QMetaEnum& type, const Value& value, int& out);
     bool ParseWidget(bool dialog, int& index);
     bool ParseLayout(int& index);
@@ -220,7 +235,13 @@ bool Parser::XmlError() {
 
 QString Parser::AttributeValue(const char* name) const {
     const TemplateXmlReader::Attribute* attribute = reader_.FindAttribute(name);
-    return attribute != nullptr ? attribute->value : QString();
+    return attribute != nullptr ? attribute->Value() : QString();
+}
+
+// An attribute's bytes when it is there and plain (names and numbers are), else nothing.
+QByteArrayView Parser::PlainAttribute(const char* name) const {
+    const TemplateXmlReader::Attribute* attribute = reader_.FindAttribute(name);
+    return attribute != nullptr && attribute->plain ? attribute->raw : QByteArrayView();
 }
 
 bool Parser::HasAttribute(const char* name) const {
@@ -304,19 +325,18 @@ bool Parser::Number(int& number) {
 }
 
 // <property name="..."> or <attribute name="...">, holding one value.
-bool Parser::ParseValue(Value& value, QByteArray& name) {
+bool Parser::ParseValue(Value& value, QByteArrayView& name) {
     if (!OnlyAttributes({"name", "stdset"})) {
         return false;
     }
-    name = AttributeValue("name").toLatin1();
+    name = PlainAttribute("name");
     if (name.isEmpty()) {
         return Fail(QStringLiteral("a property without a name"));
     }
     int values = 0;
     const bool read = Children([&](QByteArrayView element) {
         if (++values > 1) {
-            return Fail(QStringLiteral("property %1 has more than one value")
-                            .arg(QString::fromLatin1(name)));
+            return Fail(QStringLiteral("property %1 has more than one value").arg(Latin1(name)));
         }
         if (element == "string") {
             value.kind = Value::String;
@@ -374,12 +394,10 @@ bool Parser::ParseValue(Value& value, QByteArray& name) {
             return true;
         }
         return Fail(QStringLiteral("unsupported value <%1> of property %2")
-                        .arg(QString::fromLatin1(element.data(), element.size()),
-                             QString::fromLatin1(name)));
+                        .arg(QString::fromLatin1(element.data(), element.size()), Latin1(name)));
     });
     return read &&
-           (values == 1 ||
-            Fail(QStringLiteral("property %1 has no value").arg(QString::fromLatin1(name))));
+           (values == 1 || Fail(QStringLiteral("property %1 has no value").arg(Latin1(name))));
 }
 
 // An enumeration key, bare or qualified by the enumeration's own scope.
@@ -400,12 +418,12 @@ bool Parser::EnumValue(const QMetaEnum& type, const Value& value, int& out) {
 }
 
 // The value as the form loader passes it to QObject::setProperty, when it fits the property.
-bool Parser::ToVariant(const QMetaObject& meta, const QByteArray& name, const Value& value,
-                       QVariant& out, int& index) {
-    index = meta.indexOfProperty(name.constData());
+bool Parser::ToVariant(const QMetaObject& meta, const char* name, const Value& value, QVariant& out,
+                       int& index) {
+    index = meta.indexOfProperty(name);
     if (index < 0) {
         return Fail(QStringLiteral("%1 has no property %2")
-                        .arg(QLatin1String(meta.className()), QString::fromLatin1(name)));
+                        .arg(QLatin1String(meta.className()), Latin1(name)));
     }
     const QMetaProperty property = meta.property(index);
     const int type = property.metaType().id();
@@ -465,7 +483,7 @@ bool Parser::ToVariant(const QMetaObject& meta, const QByteArray& name, const Va
     case Value::Cstring:
         break;
     }
-    return Fail(QStringLiteral("a value of the wrong type for %1").arg(QString::fromLatin1(name)));
+    return Fail(QStringLiteral("a value of the wrong type for %1").arg(Latin1(name)));
 }
 
 bool Parser::Parse(Template& result) {
@@ -568,22 +586,23 @@ bool Parser::ParseWidget(bool dialog, int& index) {
     if (!OnlyAttributes({"class", "name"})) {
         return false;
     }
-    const QString className = AttributeValue("class");
+    const QByteArrayView className = PlainAttribute("class");
     Widget widget;
     const QMetaObject* meta = &QDialog::staticMetaObject;
     if (dialog) {
-        if (className != u"QDialog") {
-            return Fail(
-                QStringLiteral("the template's top widget is a %1, not a QDialog").arg(className));
+        if (className != "QDialog") {
+            return Fail(QStringLiteral("the template's top widget is a %1, not a QDialog")
+                            .arg(AttributeValue("class")));
         }
     } else {
         for (const WidgetClass& type : kWidgetClasses) {
-            if (className == QLatin1String(type.name)) {
+            if (className == QByteArrayView(type.name)) {
                 widget.type = &type;
             }
         }
         if (widget.type == nullptr) {
-            return Fail(QStringLiteral("unsupported widget class \"%1\"").arg(className));
+            return Fail(
+                QStringLiteral("unsupported widget class \"%1\"").arg(AttributeValue("class")));
         }
         meta = widget.type->meta;
     }
@@ -597,7 +616,7 @@ bool Parser::ParseWidget(bool dialog, int& index) {
     return Children([&](QByteArrayView element) {
         if (element == "property") {
             Value value;
-            QByteArray name;
+            QByteArrayView name;
             if (!ParseValue(value, name)) {
                 return false;
             }
@@ -609,28 +628,27 @@ bool Parser::ParseWidget(bool dialog, int& index) {
                 target.buddy = value.text;
                 return true;
             }
-            if (!Contains(dialog ? kDialogProperties : kWidgetProperties, name)) {
-                return Fail(
-                    QStringLiteral("unsupported property %1").arg(QString::fromLatin1(name)));
+            const char* known = Known(dialog ? kDialogProperties : kWidgetProperties, name);
+            if (known == nullptr) {
+                return Fail(QStringLiteral("unsupported property %1").arg(Latin1(name)));
             }
             QVariant variant;
             int index = -1;
-            if (!ToVariant(*meta, name, value, variant, index)) {
+            if (!ToVariant(*meta, known, value, variant, index)) {
                 return false;
             }
-            target.properties.push_back({name, index, std::move(variant)});
+            target.properties.push_back({known, index, std::move(variant)});
             return true;
         }
         if (element == "attribute") {
             Value value;
-            QByteArray name;
+            QByteArrayView name;
             if (!ParseValue(value, name)) {
                 return false;
             }
             if (name != "buttonGroup" || value.kind != Value::String ||
                 !meta->inherits(&QAbstractButton::staticMetaObject)) {
-                return Fail(
-                    QStringLiteral("unsupported attribute %1").arg(QString::fromLatin1(name)));
+                return Fail(QStringLiteral("unsupported attribute %1").arg(Latin1(name)));
             }
             template_->widgets[size_t(self)].buttonGroup = value.text;
             return true;
@@ -662,15 +680,15 @@ bool Parser::ParseLayout(int& index) {
     if (!OnlyAttributes({"class", "name"})) {
         return false;
     }
-    const QString className = AttributeValue("class");
+    const QByteArrayView className = PlainAttribute("class");
     Layout layout;
     for (const LayoutClass& type : kLayoutClasses) {
-        if (className == QLatin1String(type.name)) {
+        if (className == QByteArrayView(type.name)) {
             layout.type = &type;
         }
     }
     if (layout.type == nullptr) {
-        return Fail(QStringLiteral("unsupported layout class \"%1\"").arg(className));
+        return Fail(QStringLiteral("unsupported layout class \"%1\"").arg(AttributeValue("class")));
     }
     layout.name = AttributeValue("name");
     const LayoutClass& type = *layout.type;
@@ -680,36 +698,37 @@ bool Parser::ParseLayout(int& index) {
     return Children([&](QByteArrayView element) {
         if (element == "property") {
             Value value;
-            QByteArray name;
+            QByteArrayView name;
             QVariant variant;
             int index = -1;
             if (!ParseValue(value, name)) {
                 return false;
             }
-            if (!Contains(kLayoutProperties, name)) {
-                return Fail(QStringLiteral("unsupported layout property %1")
-                                .arg(QString::fromLatin1(name)));
+            const char* known = Known(kLayoutProperties, name);
+            if (known == nullptr) {
+                return Fail(QStringLiteral("unsupported layout property %1").arg(Latin1(name)));
             }
             std::vector<Property>& properties = template_->layouts[size_t(self)].properties;
             const bool grid = type.kind == LayoutKind::Grid;
             if (grid && name == "horizontalSpacing") {
                 // Not a property of a grid: the loader calls its setter instead.
                 if (value.kind != Value::Number) {
-                    return Fail(QStringLiteral("a value of the wrong type for %1")
-                                    .arg(QString::fromLatin1(name)));
+                    return Fail(
+                        QStringLiteral("a value of the wrong type for %1").arg(Latin1(name)));
                 }
                 variant = value.number;
-            } else if (!ToVariant(*type.meta, name, value, variant, index)) {
+            } else if (!ToVariant(*type.meta, known, value, variant, index)) {
                 return false;
             }
             // The loader drops a grid's horizontal spacing when it has a spacing too.
             for (const Property& property : properties) {
-                if (grid && (property.name == "spacing" || property.name == "horizontalSpacing") &&
-                    property.name != name) {
+                if (grid && !Is(property.name, known) &&
+                    (Is(property.name, "spacing") || Is(property.name, "horizontalSpacing")) &&
+                    (Is(known, "spacing") || Is(known, "horizontalSpacing"))) {
                     return Fail(QStringLiteral("a grid with both spacings"));
                 }
             }
-            properties.push_back({name, index, std::move(variant)});
+            properties.push_back({known, index, std::move(variant)});
             return true;
         }
         if (element == "item") {
@@ -737,8 +756,13 @@ bool Parser::ParseItem(LayoutKind kind, Item& item) {
                             {"rowspan", &item.rowSpan},
                             {"colspan", &item.columnSpan}};
     for (const Field& field : fields) {
-        if (HasAttribute(field.name) &&
-            (!Int(AttributeValue(field.name), *field.value) || *field.value < 0)) {
+        if (!HasAttribute(field.name)) {
+            continue;
+        }
+        const QByteArrayView text = PlainAttribute(field.name);
+        const char* end = text.data() + text.size();
+        const auto [stop, fault] = std::from_chars(text.data(), end, *field.value);
+        if (text.isEmpty() || fault != std::errc() || stop != end || *field.value < 0) {
             return Fail(QStringLiteral("a bad %1 in a layout item").arg(QLatin1String(field.name)));
         }
     }
@@ -749,17 +773,21 @@ bool Parser::ParseItem(LayoutKind kind, Item& item) {
             {"Qt::AlignHCenter", Qt::AlignHCenter}, {"Qt::AlignJustify", Qt::AlignJustify},
             {"Qt::AlignTop", Qt::AlignTop},         {"Qt::AlignBottom", Qt::AlignBottom},
             {"Qt::AlignVCenter", Qt::AlignVCenter}};
-        const QString alignment = AttributeValue("alignment");
-        for (const QStringView flag : QStringView(alignment).split(u'|')) {
+        QByteArrayView rest = PlainAttribute("alignment");
+        for (bool more = true; more;) {
+            const qsizetype bar = rest.indexOf('|');
+            more = bar >= 0;
+            const QByteArrayView flag = more ? rest.first(bar) : rest;
+            rest = more ? rest.sliced(bar + 1) : QByteArrayView();
             bool known = false;
             for (const auto& [name, value] : kAlignments) {
-                if (flag == QLatin1String(name)) {
+                if (flag == QByteArrayView(name)) {
                     item.alignment |= value;
                     known = true;
                 }
             }
             if (!known) {
-                return Fail(QStringLiteral("not an alignment: \"%1\"").arg(flag));
+                return Fail(QStringLiteral("not an alignment: \"%1\"").arg(Latin1(flag)));
             }
         }
     }
@@ -823,7 +851,7 @@ bool Parser::ParseSpacer(Spacer& spacer) {
             return Unexpected(element);
         }
         Value value;
-        QByteArray name;
+        QByteArrayView name;
         if (!ParseValue(value, name)) {
             return false;
         }
@@ -846,8 +874,7 @@ bool Parser::ParseSpacer(Spacer& spacer) {
             spacer.type = QSizePolicy::Policy(key);
             return true;
         }
-        return Fail(
-            QStringLiteral("unsupported spacer property %1").arg(QString::fromLatin1(name)));
+        return Fail(QStringLiteral("unsupported spacer property %1").arg(Latin1(name)));
     });
 }
 
@@ -913,7 +940,7 @@ void Builder::Build() {
     dialog_.setMinimumSize(0, 0);
     dialog_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     for (const Property& property : dialog.properties) {
-        if (property.name == "geometry") {
+        if (Is(property.name, "geometry")) {
             dialog_.resize(property.value.toRect().size()); // a window keeps only the size
         } else {
             QDialog::staticMetaObject.property(property.index).write(&dialog_, property.value);
@@ -986,7 +1013,7 @@ QLayout* Builder::MakeLayout(int index, QLayout* parentLayout, QWidget& parentWi
     layout->getContentsMargins(&left, &top, &right, &bottom);
     layout->setContentsMargins(left, top, right, bottom);
     for (const Property& property : spec.properties) {
-        if (spec.type->kind == LayoutKind::Grid && property.name == "horizontalSpacing") {
+        if (spec.type->kind == LayoutKind::Grid && Is(property.name, "horizontalSpacing")) {
             static_cast<QGridLayout*>(layout)->setHorizontalSpacing(property.value.toInt());
         } else {
             spec.type->meta->property(property.index).write(layout, property.value);

@@ -354,7 +354,16 @@ TemplateXmlReader::Token TemplateXmlReader::ReadTag() {
             return Fail(QStringLiteral("an unended attribute value"));
         }
         ++pos_;
-        if (!AppendText(pos_, end, true, attribute.value)) {
+        attribute.raw = QByteArrayView(xml_.constData() + pos_, end - pos_);
+        for (const char c : attribute.raw) {
+            if (c == '&' || c == '<' || c == '\r' || c == '\t' || c == '\n' ||
+                static_cast<unsigned char>(c) >= 0x80) {
+                attribute.plain = false;
+                break;
+            }
+        }
+        // Most values are names and numbers: only the others are made into text here.
+        if (!attribute.plain && !AppendText(pos_, end, true, attribute.decoded)) {
             return token_;
         }
         pos_ = end + 1;

@@ -20,7 +20,11 @@ public:
 
     struct Attribute {
         QByteArrayView name;
-        QString value;
+        QByteArrayView raw; // as written between the quotes
+        bool plain = true;  // ASCII without references or white space other than spaces
+        QString decoded;    // the value, when it is not plain
+
+        QString Value() const { return plain ? QString::fromLatin1(raw) : decoded; }
     };
 
     explicit TemplateXmlReader(const QByteArray& xml);

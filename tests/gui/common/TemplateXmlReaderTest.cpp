@@ -19,7 +19,7 @@ QStringList Tokens(const QByteArray& xml, bool& ok) {
             QString line = "S " + QString::fromLatin1(reader.Name().data(), reader.Name().size());
             for (const TemplateXmlReader::Attribute& attribute : reader.Attributes()) {
                 line += ' ' + QString::fromLatin1(attribute.name.data(), attribute.name.size()) +
-                        "=[" + attribute.value + ']';
+                        "=[" + attribute.Value() + ']';
             }
             lines << line;
             break;
