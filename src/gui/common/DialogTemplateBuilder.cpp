@@ -23,6 +23,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -109,6 +110,11 @@ bool Contains(std::initializer_list<const char*> names, QByteArrayView name) {
     return Known(names, name) != nullptr;
 }
 
+// A name read from the template against a literal, compared in line.
+template <size_t N> bool Eq(QByteArrayView name, const char (&literal)[N]) {
+    return name.size() == qsizetype(N - 1) && std::memcmp(name.data(), literal, N - 1) == 0;
+}
+
 bool Is(const char* name, const char* other) {
     return qstrcmp(name, other) == 0;
 }
@@ -119,7 +125,9 @@ QString Latin1(QByteArrayView text) {
 
 struct Property {
     const char* name = nullptr; // from the lists above
-    int index = -1; // in the class's meta-object, which a subclass keeps; -1: set by name
+    // In the class's meta-object (a subclass keeps the indices); -1 for a grid's horizontal
+    // spacing, which is no property of a grid and goes through its setter.
+    int index = -1;
     QVariant value;
 };
 
@@ -338,17 +346,17 @@ bool Parser::ParseValue(Value& value, QByteArrayView& name) {
         if (++values > 1) {
             return Fail(QStringLiteral("property %1 has more than one value").arg(Latin1(name)));
         }
-        if (element == "string") {
+        if (Eq(element, "string")) {
             value.kind = Value::String;
             return OnlyAttributes({"notr", "comment", "extracomment"}) && StringText(value.text);
         }
-        if (element == "cstring" || element == "enum" || element == "set") {
-            value.kind = element == "cstring" ? Value::Cstring
-                         : element == "enum"  ? Value::Enum
-                                              : Value::Set;
+        if (Eq(element, "cstring") || Eq(element, "enum") || Eq(element, "set")) {
+            value.kind = Eq(element, "cstring") ? Value::Cstring
+                         : Eq(element, "enum")  ? Value::Enum
+                                                : Value::Set;
             return OnlyAttributes({}) && ElementText(value.text);
         }
-        if (element == "bool") {
+        if (Eq(element, "bool")) {
             value.kind = Value::Bool;
             if (!OnlyAttributes({}) || !ElementText(value.text)) {
                 return false;
@@ -359,12 +367,12 @@ bool Parser::ParseValue(Value& value, QByteArrayView& name) {
             value.number = value.text == QLatin1String("true") ? 1 : 0;
             return true;
         }
-        if (element == "number") {
+        if (Eq(element, "number")) {
             value.kind = Value::Number;
             return OnlyAttributes({}) && Number(value.number);
         }
-        if (element == "rect" || element == "size") {
-            const bool rect = element == "rect";
+        if (Eq(element, "rect") || Eq(element, "size")) {
+            const bool rect = Eq(element, "rect");
             value.kind = rect ? Value::Rect : Value::Size;
             int fields[4] = {0, 0, 0, 0};
             bool seen[4] = {false, false, false, false};
@@ -491,7 +499,7 @@ bool Parser::Parse(Template& result) {
     for (;;) {
         const TemplateXmlReader::Token token = reader_.ReadNext();
         if (token == TemplateXmlReader::Token::StartElement) {
-            if (reader_.Name() != "ui") {
+            if (!Eq(reader_.Name(), "ui")) {
                 return Fail(QStringLiteral("not a dialog template"));
             }
             if (!OnlyAttributes({"version", "language"})) {
@@ -506,11 +514,11 @@ bool Parser::Parse(Template& result) {
             }
             bool dialog = false;
             const bool read = Children([&](QByteArrayView element) {
-                if (element == "class") {
+                if (Eq(element, "class")) {
                     QString name;
                     return OnlyAttributes({}) && ElementText(name);
                 }
-                if (element == "widget") {
+                if (Eq(element, "widget")) {
                     int index = 0;
                     if (dialog) {
                         return Unexpected(element);
@@ -518,9 +526,9 @@ bool Parser::Parse(Template& result) {
                     dialog = true;
                     return ParseWidget(true, index);
                 }
-                if (element == "tabstops") {
+                if (Eq(element, "tabstops")) {
                     return OnlyAttributes({}) && Children([&](QByteArrayView stop) {
-                               if (stop != "tabstop") {
+                               if (!Eq(stop, "tabstop")) {
                                    return Unexpected(stop);
                                }
                                QString name;
@@ -531,14 +539,14 @@ bool Parser::Parse(Template& result) {
                                return true;
                            });
                 }
-                if (element == "resources" || element == "connections") {
+                if (Eq(element, "resources") || Eq(element, "connections")) {
                     // Only empty ones: the templates load no resource files and connect nothing.
                     return OnlyAttributes({}) &&
                            Children([&](QByteArrayView inner) { return Unexpected(inner); });
                 }
-                if (element == "buttongroups") {
+                if (Eq(element, "buttongroups")) {
                     return OnlyAttributes({}) && Children([&](QByteArrayView group) {
-                               if (group != "buttongroup") {
+                               if (!Eq(group, "buttongroup")) {
                                    return Unexpected(group);
                                }
                                if (!OnlyAttributes({"name"})) {
@@ -590,7 +598,7 @@ bool Parser::ParseWidget(bool dialog, int& index) {
     Widget widget;
     const QMetaObject* meta = &QDialog::staticMetaObject;
     if (dialog) {
-        if (className != "QDialog") {
+        if (!Eq(className, "QDialog")) {
             return Fail(QStringLiteral("the template's top widget is a %1, not a QDialog")
                             .arg(AttributeValue("class")));
         }
@@ -614,14 +622,14 @@ bool Parser::ParseWidget(bool dialog, int& index) {
     template_->widgets.push_back(std::move(widget));
     const int self = index;
     return Children([&](QByteArrayView element) {
-        if (element == "property") {
+        if (Eq(element, "property")) {
             Value value;
             QByteArrayView name;
             if (!ParseValue(value, name)) {
                 return false;
             }
             Widget& target = template_->widgets[size_t(self)];
-            if (name == "buddy" && !dialog) {
+            if (Eq(name, "buddy") && !dialog) {
                 if (!meta->inherits(&QLabel::staticMetaObject) || value.kind != Value::Cstring) {
                     return Fail(QStringLiteral("a buddy is a widget name given to a label"));
                 }
@@ -640,20 +648,20 @@ bool Parser::ParseWidget(bool dialog, int& index) {
             target.properties.push_back({known, index, std::move(variant)});
             return true;
         }
-        if (element == "attribute") {
+        if (Eq(element, "attribute")) {
             Value value;
             QByteArrayView name;
             if (!ParseValue(value, name)) {
                 return false;
             }
-            if (name != "buttonGroup" || value.kind != Value::String ||
+            if (!Eq(name, "buttonGroup") || value.kind != Value::String ||
                 !meta->inherits(&QAbstractButton::staticMetaObject)) {
                 return Fail(QStringLiteral("unsupported attribute %1").arg(Latin1(name)));
             }
             template_->widgets[size_t(self)].buttonGroup = value.text;
             return true;
         }
-        if (element == "widget") {
+        if (Eq(element, "widget")) {
             int child = 0;
             if (!ParseWidget(false, child)) {
                 return false;
@@ -661,7 +669,7 @@ bool Parser::ParseWidget(bool dialog, int& index) {
             template_->widgets[size_t(self)].children.push_back(child);
             return true;
         }
-        if (element == "layout") {
+        if (Eq(element, "layout")) {
             if (template_->widgets[size_t(self)].layout >= 0) {
                 return Fail(QStringLiteral("a widget with two layouts"));
             }
@@ -696,7 +704,7 @@ bool Parser::ParseLayout(int& index) {
     template_->layouts.push_back(std::move(layout));
     const int self = index;
     return Children([&](QByteArrayView element) {
-        if (element == "property") {
+        if (Eq(element, "property")) {
             Value value;
             QByteArrayView name;
             QVariant variant;
@@ -710,7 +718,7 @@ bool Parser::ParseLayout(int& index) {
             }
             std::vector<Property>& properties = template_->layouts[size_t(self)].properties;
             const bool grid = type.kind == LayoutKind::Grid;
-            if (grid && name == "horizontalSpacing") {
+            if (grid && Eq(name, "horizontalSpacing")) {
                 // Not a property of a grid: the loader calls its setter instead.
                 if (value.kind != Value::Number) {
                     return Fail(
@@ -731,7 +739,7 @@ bool Parser::ParseLayout(int& index) {
             properties.push_back({known, index, std::move(variant)});
             return true;
         }
-        if (element == "item") {
+        if (Eq(element, "item")) {
             Item item;
             if (!ParseItem(type.kind, item)) {
                 return false;
@@ -818,13 +826,13 @@ bool Parser::ParseItem(LayoutKind kind, Item& item) {
         if (++contents > 1) {
             return Fail(QStringLiteral("a layout item holds one thing"));
         }
-        if (element == "widget") {
+        if (Eq(element, "widget")) {
             return ParseWidget(false, item.widget);
         }
-        if (element == "layout") {
+        if (Eq(element, "layout")) {
             return ParseLayout(item.layout);
         }
-        if (element == "spacer") {
+        if (Eq(element, "spacer")) {
             return ParseSpacer(item.spacer);
         }
         return Unexpected(element);
@@ -847,7 +855,7 @@ bool Parser::ParseSpacer(Spacer& spacer) {
         return false;
     }
     return Children([&](QByteArrayView element) {
-        if (element != "property") {
+        if (!Eq(element, "property")) {
             return Unexpected(element);
         }
         Value value;
@@ -855,19 +863,19 @@ bool Parser::ParseSpacer(Spacer& spacer) {
         if (!ParseValue(value, name)) {
             return false;
         }
-        if (name == "sizeHint" && value.kind == Value::Size) {
+        if (Eq(name, "sizeHint") && value.kind == Value::Size) {
             spacer.size = value.size;
             return true;
         }
         int key = 0;
-        if (name == "orientation" && value.kind == Value::Enum) {
+        if (Eq(name, "orientation") && value.kind == Value::Enum) {
             if (!EnumValue(QMetaEnum::fromType<Qt::Orientation>(), value, key)) {
                 return false;
             }
             spacer.vertical = key == Qt::Vertical;
             return true;
         }
-        if (name == "sizeType" && value.kind == Value::Enum) {
+        if (Eq(name, "sizeType") && value.kind == Value::Enum) {
             if (!EnumValue(QMetaEnum::fromType<QSizePolicy::Policy>(), value, key)) {
                 return false;
             }
