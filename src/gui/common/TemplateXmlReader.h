@@ -7,7 +7,7 @@
 
 namespace qlx {
 
-// Reads the XML of a dialog template token by token, with a tenth of the work of Qt's general
+// Reads the XML of a dialog template token by token, with a fraction of the work of Qt's general
 // XML reader, which cost the start-up two million instructions for the main window's template
 // alone. It takes what Designer writes: UTF-8, an XML declaration, elements with quoted
 // attributes, text with the predefined and numeric character references, comments. Anything
