@@ -416,6 +416,35 @@ private Q_SLOTS:
         QVERIFY(dialog.layout() == nullptr);
     }
 
+    // The template's default button is the dialog's own: when another button that takes the
+    // default while it has the focus loses it, the default goes back to the template's.
+    void defaultButtonComesBackAfterFocusMoves() {
+        QByteArray xml(kProbe);
+        xml.replace(R"(<property name="text"><string>OK</string></property>)",
+                    R"(<property name="text"><string>OK</string></property>
+                       <property name="default"><bool>true</bool></property>)");
+        xml.replace(R"(<widget class="QLineEdit" name="c1">)",
+                    R"(<widget class="QPushButton" name="c4"/></item><item>
+                       <widget class="QLineEdit" name="c1">)");
+        QDialog dialog;
+        QString error;
+        QVERIFY2(DialogTemplateBuilder::Build(xml, dialog, &error), qPrintable(error));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("c2"));
+        auto* other = dialog.findChild<QPushButton*>(QStringLiteral("c4"));
+        auto* edit = dialog.findChild<QWidget*>(QStringLiteral("c1"));
+        QVERIFY(ok && other && edit);
+        edit->setFocus(Qt::TabFocusReason);
+        QVERIFY(ok->isDefault());
+        other->setFocus(Qt::TabFocusReason);
+        QVERIFY(other->isDefault());
+        QVERIFY(!ok->isDefault());
+        edit->setFocus(Qt::TabFocusReason);
+        QVERIFY(!other->isDefault());
+        QVERIFY(ok->isDefault());
+    }
+
     // The dialog keeps its own object name and drops a layout it had for the template's.
     void replacesTheDialogsLayout() {
         QDialog dialog;
