@@ -1,18 +1,14 @@
 #include "common/ResourceLibrary.h"
 
-#include <QApplication>
 #include <QBitmap>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QLayout>
-#include <QPointer>
 #include <QPushButton>
 #include <QResource>
-#include <QtUiTools/QUiLoader>
-#include <memory>
 
 #include "app/MenuDefinition.h"
+#include "common/DialogTemplateBuilder.h"
 
 namespace qlx {
 
@@ -40,13 +36,16 @@ bool LooksLikeResourceFile(const QString& path) {
     return true;
 }
 
+// A file of the registered library, straight from the mapped library (unpacked when it is
+// stored packed), without a file engine and its buffers in between.
+QByteArray ResourceBytes(const QString& path, bool& found) {
+    const QResource resource(path);
+    found = resource.isValid();
+    return found ? resource.uncompressedData() : QByteArray();
+}
+
 std::string ReadResource(const QString& path, bool& found) {
-    QFile file(path);
-    found = file.open(QIODevice::ReadOnly);
-    if (!found) {
-        return {};
-    }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = ResourceBytes(path, found);
     return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
@@ -66,22 +65,6 @@ bool ReadMenu(int number, MenuDefinition& menu) {
     }
     MenuDefinition::Parse(text, menu);
     return true;
-}
-
-// QUiLoader's constructor loads every Designer plugin under the library paths, and one of
-// them pulls in Qt Quick, QML and the network stack: a fifth of the start-up's work. The
-// templates use standard widgets only, so the one loader of the run is made while the
-// library paths are empty and then keeps no plugin path. It lives as long as the application.
-QUiLoader& TemplateLoader() {
-    static QPointer<QUiLoader> loader;
-    if (loader.isNull()) {
-        const QStringList libraryPaths = QCoreApplication::libraryPaths();
-        QCoreApplication::setLibraryPaths({});
-        loader = new QUiLoader(QCoreApplication::instance());
-        QCoreApplication::setLibraryPaths(libraryPaths);
-        loader->clearPluginPaths();
-    }
-    return *loader;
 }
 
 } // namespace
@@ -108,8 +91,11 @@ bool ResourceLibrary::Open(const QString& rccPath) {
     }
     library.registeredPath_ = rccPath;
     const QDir folder(QStringLiteral(":/strings"));
-    for (const QString& name :
-         folder.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name)) {
+    // Without a name filter, which Qt matches with a regular expression it builds first.
+    for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+        if (!name.endsWith(QLatin1String(".tsv"))) {
+            continue;
+        }
         bool found = false;
         const std::string text = ReadResource(folder.filePath(name), found);
         // Malformed lines are caught by the tests over the sources; here the good ones count.
@@ -128,34 +114,16 @@ QString ResourceLibrary::Text(int id) const {
 }
 
 bool ResourceLibrary::LoadDialogTemplate(int number, QDialog& dialog) const {
-    QFile file(NumberedPath("dialogs", number, "ui"));
-    if (!file.open(QIODevice::ReadOnly)) {
+    bool found = false;
+    const QByteArray xml = ResourceBytes(NumberedPath("dialogs", number, "ui"), found);
+    if (!found) {
         return false;
     }
-    std::unique_ptr<QWidget> form(TemplateLoader().load(&file, nullptr));
-    if (!form) {
+    // Built by our own reader: Qt's form loader would bring its library (and two OpenGL ones)
+    // into every start and look for Designer plugins.
+    if (!DialogTemplateBuilder::Build(xml, dialog)) {
         return false;
     }
-    // setLayout takes the layout off the form and re-parents the widgets it manages; the
-    // remaining children (freely placed widgets, button groups) move over one by one.
-    if (QLayout* layout = form->layout()) {
-        if (QLayout* old = dialog.layout()) {
-            delete old;
-        }
-        dialog.setLayout(layout);
-    }
-    const QObjectList children = form->children();
-    for (QObject* child : children) {
-        if (auto* widget = qobject_cast<QWidget*>(child)) {
-            widget->setParent(&dialog, widget->windowFlags());
-        } else if (!qobject_cast<QLayout*>(child)) {
-            child->setParent(&dialog);
-        }
-    }
-    dialog.setWindowTitle(form->windowTitle());
-    dialog.setMinimumSize(form->minimumSize());
-    dialog.setMaximumSize(form->maximumSize());
-    dialog.resize(form->size());
     if (auto* ok = Control<QPushButton>(dialog, 1)) {
         QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     }

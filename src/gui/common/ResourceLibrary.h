@@ -31,8 +31,9 @@ public:
 
     // Loads dialog template `number` into `dialog`: the template's children and layout become
     // the dialog's, its title and size too. Buttons c1 (OK) and c2 (Cancel) are connected to
-    // the dialog's accept() and reject(), which a dialog class may override. False when the
-    // template is missing or unreadable.
+    // the dialog's accept() and reject(), which a dialog class may override. False, with the
+    // dialog untouched, when the template is missing, unreadable or uses anything the
+    // builder does not know (DialogTemplateBuilder).
     bool LoadDialogTemplate(int number, QDialog& dialog) const;
 
     // The bitmap with its top-left pixel's colour made transparent; null when missing.

@@ -61,7 +61,8 @@ private Q_SLOTS:
     }
 
     // The templates use standard widgets only: loading one must not load the Designer
-    // plugins installed on the machine (one of them pulls in Qt Quick and the network).
+    // plugins installed on the machine (one of them pulls in Qt Quick and the network), nor
+    // any library beyond Qt Widgets.
     void loadsTemplatesWithoutDesignerPlugins() {
         QVERIFY(ResourceLibrary::Open(ShippedLibrary()));
         for (int round = 0; round < 2; ++round) {
@@ -74,6 +75,9 @@ private Q_SLOTS:
         QVERIFY(mapped.contains("libQt6Widgets"));
         QVERIFY2(!mapped.contains("/designer/"), "a Designer plugin was loaded");
         QVERIFY2(!mapped.contains("libQt6Quick"), "Qt Quick was loaded");
+        // Nor Qt's form loader, which brings the OpenGL libraries into every start.
+        QVERIFY2(!mapped.contains("libQt6UiTools"), "Qt's form loader was loaded");
+        QVERIFY2(!mapped.contains("libQt6OpenGL"), "the OpenGL libraries were loaded");
     }
 
     // Icons are decoded once and kept; opening another library forgets them.
