@@ -135,6 +135,8 @@ int main(int argc, char** argv) {
     const double cpuRatio = Median(cpu[0]) / Median(cpu[1]);
     const double memoryRatio = Median(memory[0]) / Median(memory[1]);
     std::printf("start-up, main window of 100 papers shown and closed, offscreen (medians)\n");
+    // What the sandbox leaves out, so that the figures are not read as a CUPS start's.
+    std::printf("spooler: the printers file; a start with CUPS also loads libcups\n");
     std::printf("floor: bare Qt dialog, 100 names + 5 buttons (bench_bare_dialog)\n");
     std::printf("cpu time:     %7.1f ms against %7.1f ms   ratio %.2f\n", Median(cpu[0]),
                 Median(cpu[1]), cpuRatio);
