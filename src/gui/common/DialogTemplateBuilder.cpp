@@ -95,27 +95,27 @@ void DialogTemplateBuilder::Run() {
 }
 
 QWidget* DialogTemplateBuilder::MakeWidget(int index, QWidget& parent) {
-    const Widget& spec = template_.widgets[size_t(index)];
-    layoutWidget_ = spec.type->meta == &QWidget::staticMetaObject;
-    QWidget* widget = spec.type->make(&parent);
-    widget->setObjectName(spec.name);
-    for (const Property& property : spec.properties) {
-        spec.type->meta->property(property.index).write(widget, property.value);
+    const Widget& declared = template_.widgets[size_t(index)];
+    layoutWidget_ = declared.type->meta == &QWidget::staticMetaObject;
+    QWidget* widget = declared.type->make(&parent);
+    widget->setObjectName(declared.name);
+    for (const Property& property : declared.properties) {
+        declared.type->meta->property(property.index).write(widget, property.value);
     }
-    if (!spec.buddy.isEmpty()) {
-        buddies_.emplace_back(qobject_cast<QLabel*>(widget), spec.buddy);
+    if (!declared.buddy.isEmpty()) {
+        buddies_.emplace_back(qobject_cast<QLabel*>(widget), declared.buddy);
     }
-    for (const int child : spec.children) {
+    for (const int child : declared.children) {
         MakeWidget(child, *widget);
     }
-    if (spec.layout >= 0) {
-        MakeLayout(spec.layout, nullptr, *widget);
+    if (declared.layout >= 0) {
+        MakeLayout(declared.layout, nullptr, *widget);
     }
-    if (!spec.buttonGroup.isEmpty()) {
-        std::unique_ptr<QButtonGroup>& group = groups_[spec.buttonGroup];
+    if (!declared.buttonGroup.isEmpty()) {
+        std::unique_ptr<QButtonGroup>& group = groups_[declared.buttonGroup];
         if (group == nullptr) {
             group = std::make_unique<QButtonGroup>();
-            group->setObjectName(spec.buttonGroup);
+            group->setObjectName(declared.buttonGroup);
         }
         group->addButton(qobject_cast<QAbstractButton*>(widget));
     }
