@@ -124,12 +124,12 @@ QWidget* DialogTemplateBuilder::MakeWidget(int index, QWidget& parent) {
 
 QLayout* DialogTemplateBuilder::MakeLayout(int index, QLayout* parentLayout,
                                            QWidget& parentWidget) {
-    const Layout& spec = template_.layouts[size_t(index)];
+    const Layout& declared = template_.layouts[size_t(index)];
     const bool layoutWidget = layoutWidget_;
     // A widget's own layout is made on it; a nested one is made alone and joins its parent
     // layout once filled.
-    QLayout* layout = spec.type->make(parentLayout == nullptr ? &parentWidget : nullptr);
-    layout->setObjectName(spec.name);
+    QLayout* layout = declared.type->make(parentLayout == nullptr ? &parentWidget : nullptr);
+    layout->setObjectName(declared.name);
     // The loader fixes the margins the style gives at this moment (none for a nested layout).
     int left = 0;
     int top = 0;
@@ -137,15 +137,15 @@ QLayout* DialogTemplateBuilder::MakeLayout(int index, QLayout* parentLayout,
     int bottom = 0;
     layout->getContentsMargins(&left, &top, &right, &bottom);
     layout->setContentsMargins(left, top, right, bottom);
-    for (const Property& property : spec.properties) {
-        if (spec.type->kind == LayoutKind::Grid && Is(property.name, "horizontalSpacing")) {
+    for (const Property& property : declared.properties) {
+        if (declared.type->kind == LayoutKind::Grid && Is(property.name, "horizontalSpacing")) {
             static_cast<QGridLayout*>(layout)->setHorizontalSpacing(property.value.toInt());
         } else {
-            spec.type->meta->property(property.index).write(layout, property.value);
+            declared.type->meta->property(property.index).write(layout, property.value);
         }
     }
-    for (const Item& item : spec.items) {
-        AddItem(*layout, spec.type->kind, item, parentWidget);
+    for (const Item& item : declared.items) {
+        AddItem(*layout, declared.type->kind, item, parentWidget);
     }
     if (layoutWidget) {
         layout->setContentsMargins(0, 0, 0, 0);
