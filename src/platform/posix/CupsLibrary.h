@@ -4,7 +4,7 @@
 
 namespace qlx::platform {
 
-// The CUPS client library, loaded when the first CUPS spooler is made rather than linked:
+// The CUPS client library, loaded at a CUPS spooler's first request rather than linked:
 // it brings about twenty libraries whose loading and start-up cost every program start
 // (10.7 M instructions, 3.6 MB), also those that never ask CUPS anything (the printers
 // file's spooler, most labelmedia commands). Its header still gives every function its type,
