@@ -121,7 +121,11 @@ bool ResourceLibrary::LoadDialogTemplate(int number, QDialog& dialog) const {
     }
     // Built by our own reader: Qt's form loader would bring its library (and two OpenGL ones)
     // into every start and look for Designer plugins.
-    if (!DialogTemplateBuilder::Build(xml, dialog)) {
+    // A refused template is a broken resource library, not the user's doing: the reason goes
+    // where the developer and the packager look, and the caller shows the dialog as it is.
+    QString refused;
+    if (!DialogTemplateBuilder::Build(xml, dialog, &refused)) {
+        qWarning("dialog template %d refused: %s", number, qUtf8Printable(refused));
         return false;
     }
     if (auto* ok = Control<QPushButton>(dialog, 1)) {
