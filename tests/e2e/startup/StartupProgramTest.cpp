@@ -180,6 +180,9 @@ private Q_SLOTS:
         const QString copy = sandbox.Path("alone/qlx5srct");
         QVERIFY(QFile::copy(Program(), copy));
         QVERIFY(QFile::setPermissions(copy, QFile::permissions(Program())));
+        // The program finds the port library through its own folder only.
+        const QString portLibrary = QFileInfo(Program()).dir().filePath("libportio.so");
+        QVERIFY(QFile::copy(portLibrary, sandbox.Path("alone/libportio.so")));
         if (!library.isNull()) {
             QFile file(sandbox.Path("alone/qlx5srct.rcc"));
             QVERIFY(file.open(QIODevice::WriteOnly));

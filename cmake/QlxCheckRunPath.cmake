@@ -1,0 +1,26 @@
+# cmake -DOBJDUMP=<objdump> -DFILE=<program or library> [-DALLOWED=<regex>] -P QlxCheckRunPath.cmake
+# Fails when the file's run path has an entry that does not match ALLOWED, or any entry at all
+# when ALLOWED is not given. An empty entry is the current folder to the loader: a program
+# started there would load whatever library that folder holds under a needed name.
+execute_process(COMMAND ${OBJDUMP} -p ${FILE} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} -p ${FILE} failed")
+endif()
+if(NOT dump MATCHES "\n *(RUNPATH|RPATH) +([^\n]*)")
+  message(STATUS "${FILE} has no run path")
+  return()
+endif()
+set(path "${CMAKE_MATCH_2}")
+if(NOT DEFINED ALLOWED)
+  message(FATAL_ERROR "${FILE} needs only the system's libraries but has the run path '${path}'")
+endif()
+if(path STREQUAL "" OR path MATCHES "^:|:$|::")
+  message(FATAL_ERROR "${FILE}'s run path '${path}' has an empty entry: the current folder")
+endif()
+string(REPLACE ":" ";" entries "${path}")
+foreach(entry IN LISTS entries)
+  if(NOT entry MATCHES "${ALLOWED}")
+    message(FATAL_ERROR "${FILE}'s run path '${path}' has '${entry}', outside ${ALLOWED}")
+  endif()
+endforeach()
+message(STATUS "${FILE}'s run path '${path}' has only entries matching ${ALLOWED}")
