@@ -1,37 +1,31 @@
 #include "OutputFile.h"
 
+#include "platform/Files.h"
+
 #include <chrono>
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
 
 namespace qlx {
 
-namespace fs = std::filesystem;
-
+// C streams and the platform's file checks, not file streams or std::filesystem: the tools run
+// at every publication, and either of those brings the C++ library's locales with it, which
+// doubles the instructions of a tool's start.
 bool WriteOutputFile(const std::string& path, const std::string& bytes) {
-    std::error_code error;
-    const fs::path target(path);
-    const fs::file_status status = fs::status(target, error);
-    if (fs::exists(status) &&
-        (!fs::is_regular_file(status) ||
-         (status.permissions() & fs::perms::owner_write) == fs::perms::none)) {
+    if (platform::DirectoryExists(path) ||
+        (platform::FileExists(path) && platform::IsReadOnly(path))) {
         return false;
     }
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    fs::path temporary = target;
-    temporary += ".tmp" + std::to_string(stamp);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
-            out.close();
-            fs::remove(temporary, error);
-            return false;
-        }
+    std::string temporary = path;
+    temporary += ".tmp";
+    temporary += std::to_string(stamp);
+    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    if (out == nullptr) {
+        return false;
     }
-    fs::rename(temporary, target, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (std::fclose(out) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
         return false;
     }
     return true;
