@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 
 namespace qlx {
@@ -25,7 +26,8 @@ constexpr std::size_t kCommentLineBytes = 260;
 // as written, even one that ends the value ("x\r" is written "x\r\r\n"), so only LF and zero
 // bytes make a value unwritable.
 bool IsWritableText(std::string_view text) {
-    return text.find_first_of(std::string_view("\n\0", 2)) == std::string_view::npos;
+    // Two searches for one byte each: find_first_of would search the pair per character.
+    return text.find('\n') == std::string_view::npos && text.find('\0') == std::string_view::npos;
 }
 
 void AppendLine(std::string& text, std::string_view line) {
@@ -37,28 +39,6 @@ void AppendKey(std::string& text, std::string_view key, std::string_view value) 
     text.append(key);
     text.push_back('=');
     text.append(value);
-    text.append("\r\n");
-}
-
-// Numbers are formatted by hand rather than by printf: a full source holds about 2,500 of
-// them and is written at every publication.
-void AppendDecimal(std::string& text, std::string_view key, long long value) {
-    char digits[24];
-    const char* const end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-    AppendKey(text, key, std::string_view(digits, static_cast<std::size_t>(end - digits)));
-}
-
-// "0x" and the value in lower-case hexadecimal digits, at least `width` of them.
-void AppendHex(std::string& text, std::string_view key, uint32_t value, std::size_t width) {
-    char digits[8];
-    const char* const end = std::to_chars(std::begin(digits), std::end(digits), value, 16).ptr;
-    const auto count = static_cast<std::size_t>(end - digits);
-    text.append(key);
-    text.append("=0x");
-    if (count < width) {
-        text.append(width - count, '0');
-    }
-    text.append(digits, count);
     text.append("\r\n");
 }
 
@@ -168,99 +148,174 @@ std::string ReservedTextFor(const PaperDef& paper) {
     return FormatReservedNumbers(numbers);
 }
 
+// A paper section is written straight into the text's memory: a full source has about 5,300
+// lines and is written at every publication, and appending each piece would cost a capacity
+// check and a copy call per piece. The section's room is counted first, so no write passes
+// its end.
+
+// Each paper key with its '=', in a block of the same size for all, so that a key is copied
+// with one fixed-size move; a line's room counts the whole block.
+constexpr std::size_t kKeyBlockBytes = 32;
+struct KeyBlock {
+    std::array<char, kKeyBlockBytes> bytes{};
+    std::size_t size = 0;
+};
+static_assert(std::all_of(kPaperFields.begin(), kPaperFields.end(),
+                          [](const PaperField& field) {
+                              return field.key.size() < kKeyBlockBytes;
+                          }),
+              "every paper key and its '=' fit a key block");
+constexpr std::array<KeyBlock, kPaperKeyCount> kKeyBlocks = [] {
+    std::array<KeyBlock, kPaperKeyCount> blocks{};
+    for (std::size_t key = 0; key < kPaperKeyCount; ++key) {
+        const std::string_view name = kPaperFields[key].key;
+        std::copy(name.begin(), name.end(), blocks[key].bytes.begin());
+        blocks[key].bytes[name.size()] = '=';
+        blocks[key].size = name.size() + 1;
+    }
+    return blocks;
+}();
+
+constexpr std::size_t kNameFieldCount = static_cast<std::size_t>(
+    std::count_if(kPaperFields.begin(), kPaperFields.end(),
+                  [](const PaperField& field) { return field.kind == FieldKind::Name; }));
+
+// The room of a number's value: "0x" and eight hexadecimal digits, or a 16-bit decimal.
+constexpr std::size_t kNumberBytes = 10;
+constexpr std::size_t kLineEndBytes = 2;
+
+char* Put(char* out, std::string_view bytes) {
+    std::memcpy(out, bytes.data(), bytes.size());
+    return out + bytes.size();
+}
+
+char* PutKey(char* out, std::size_t key) {
+    std::memcpy(out, kKeyBlocks[key].bytes.data(), kKeyBlockBytes);
+    return out + kKeyBlocks[key].size;
+}
+
+char* PutLineEnd(char* out) {
+    out[0] = '\r';
+    out[1] = '\n';
+    return out + kLineEndBytes;
+}
+
+char* PutDecimal(char* out, int value) {
+    return std::to_chars(out, out + kNumberBytes, value).ptr;
+}
+
+// "0x" and the value in lower-case hexadecimal digits, at least `width` (up to 8) of them.
+char* PutHex(char* out, uint32_t value, std::size_t width) {
+    std::size_t digits = 1;
+    while (digits < 8 && (value >> (4 * digits)) != 0) {
+        ++digits;
+    }
+    out = Put(out, "0x");
+    for (; digits < width; ++digits) {
+        *out++ = '0';
+    }
+    return std::to_chars(out, out + 8, value, 16).ptr;
+}
+
 } // namespace
 
 bool WritePaperSection(const PaperDef& paper, int sectionNumber, std::string& text) {
-    // Every value is converted and checked before anything is appended, so a paper that
+    // Every value is converted and checked before anything is written, so a paper that
     // cannot be written whole leaves `text` as it was.
-    std::array<std::string, kPaperKeyCount> names; // the converted Name fields
-    const auto sizesOf = [&paper](const PaperField& field) {
-        const auto& sizes = paper.*field.sizes;
-        std::size_t length = 0;
-        while (length < sizes.size() && sizes[length] != 0) {
-            ++length;
-        }
-        return std::string_view(sizes.data(), length);
-    };
+    std::array<std::string_view, kPaperKeyCount> texts{}; // the text of each text-like key
+    std::array<std::string, kNameFieldCount> names;       // the converted Name fields
+    std::size_t namesUsed = 0;
+    std::string reserved; // reserved_12_ as written, where it differs from the member
+    const std::string section = SectionName(sectionNumber);
+    std::size_t room = 1 + section.size() + 3 + 5; // "[section]\r\n" ... "0\r\n\r\n"
     for (std::size_t key = 0; key < kPaperKeyCount; ++key) {
         const PaperField& field = kPaperFields[key];
+        room += kKeyBlockBytes + kLineEndBytes;
         switch (field.kind) {
         case FieldKind::Name: {
-            const auto utf8 = field.name != nullptr ? TextCodec::ToUtf8(paper.*field.name)
-                                                    : TextCodec::ToUtf8(paper.*field.shortName);
+            auto utf8 = field.name != nullptr ? TextCodec::ToUtf8(paper.*field.name)
+                                              : TextCodec::ToUtf8(paper.*field.shortName);
             if (!utf8 || !IsWritableText(*utf8)) {
                 return false;
             }
-            names[key] = *utf8;
+            names[namesUsed] = std::move(*utf8);
+            texts[key] = names[namesUsed++];
             break;
         }
-        case FieldKind::Sizes:
-            if (!IsWritableText(sizesOf(field))) {
+        case FieldKind::Sizes: {
+            const auto& sizes = paper.*field.sizes;
+            texts[key] = std::string_view(sizes.data(),
+                                          std::find(sizes.begin(), sizes.end(), 0) - sizes.begin());
+            if (!IsWritableText(texts[key])) {
                 return false;
             }
             break;
+        }
         case FieldKind::Text:
         case FieldKind::OptionalText:
             if (!IsWritableText(paper.*field.text)) {
                 return false;
             }
+            // Every black-mark paper carries its flag, also one that was read as kind 76.
+            if (field.text == &PaperDef::reserved_12_ && paper.nType == kTypeBlackMark) {
+                reserved = ReservedTextFor(paper);
+                texts[key] = reserved;
+            } else {
+                texts[key] = paper.*field.text;
+            }
             break;
         default:
+            room += kNumberBytes;
             break;
         }
+        room += texts[key].size();
     }
 
-    text.reserve(text.size() + 1600);
-    text.push_back('[');
-    text.append(SectionName(sectionNumber));
-    text.append("]\r\n");
+    const std::size_t start = text.size();
+    text.resize(start + room);
+    char* out = text.data() + start;
+    out = Put(out, "[");
+    out = Put(out, section);
+    out = Put(out, "]\r\n");
     for (std::size_t key = 0; key < kPaperKeyCount; ++key) {
         const PaperField& field = kPaperFields[key];
+        out = PutKey(out, key);
         switch (field.kind) {
-        case FieldKind::Name:
-            AppendKey(text, field.key, names[key]);
-            break;
         case FieldKind::Type: {
             // Black-mark tape is stored as die-cut tape; reserved_12_ carries the difference.
             const int type =
                 paper.*field.signed16 == kTypeBlackMark ? kTypeDieCut : paper.*field.signed16;
-            AppendHex(text, field.key, static_cast<uint32_t>(type), 1);
+            out = PutHex(out, static_cast<uint32_t>(type), 1);
             break;
         }
         case FieldKind::Signed16:
-            AppendDecimal(text, field.key, paper.*field.signed16);
+            out = PutDecimal(out, paper.*field.signed16);
             break;
         case FieldKind::Unsigned16:
-            AppendDecimal(text, field.key, paper.*field.unsigned16);
+            out = PutDecimal(out, paper.*field.unsigned16);
             break;
         case FieldKind::Unsigned8:
-            AppendDecimal(text, field.key, paper.*field.unsigned8);
+            out = PutDecimal(out, paper.*field.unsigned8);
             break;
         case FieldKind::Ability01: {
             uint32_t ability = paper.*field.unsigned32 & ~kAbilityProtected;
             if (paper.bProtected != 0) {
                 ability |= kAbilityProtected;
             }
-            AppendHex(text, field.key, ability, 8);
+            out = PutHex(out, ability, 8);
             break;
         }
         case FieldKind::Hex32:
-            AppendHex(text, field.key, paper.*field.unsigned32, 8);
+            out = PutHex(out, paper.*field.unsigned32, 8);
             break;
-        case FieldKind::Sizes:
-            AppendKey(text, field.key, sizesOf(field));
-            break;
-        case FieldKind::Text:
-        case FieldKind::OptionalText:
-            // Every black-mark paper carries its flag, also one that was read as kind 76.
-            AppendKey(text, field.key,
-                      field.text == &PaperDef::reserved_12_ ? ReservedTextFor(paper)
-                                                            : paper.*field.text);
+        default:
+            out = Put(out, texts[key]);
             break;
         }
+        out = PutLineEnd(out);
     }
-    AppendLine(text, "0");
-    AppendLine(text, "");
+    out = Put(out, "0\r\n\r\n");
+    text.resize(static_cast<std::size_t>(out - text.data()));
     return true;
 }
 
