@@ -1,5 +1,6 @@
 // Times the Add variant of the driver update end to end with 100 user papers (source
-// written as the editor writes it, compiler and converter run, three files installed)
+// written as the editor writes it, compiler and converter run, the installed source checked
+// against the fingerprint the window took and backed up, three files installed)
 // against two floors measured with plain system calls, not with the code under test:
 //   honest floor:     2 x (spawn /bin/true + a blocking wait) + 3 plain copies of the files;
 //   durability floor: the same, each copy flushed, plus one flush of the folder.
@@ -15,6 +16,7 @@
 #include "papers/MdtSource.h"
 #include "platform/Paths.h"
 #include "update/PublishDefinitions.h"
+#include "update/SourceFingerprint.h"
 
 #include <algorithm>
 #include <charconv>
@@ -159,7 +161,11 @@ int main(int argc, char** argv) {
     std::vector<double> publish;
     std::vector<double> honest;
     std::vector<double> durable;
+    const std::string installedSource = (destination / names[0]).string();
     for (int i = 0; i < iterations; ++i) {
+        // As the window does: it publishes over the source it read, whose fingerprint it took
+        // when it read it, and the update first checks that nobody changed the file since.
+        environment.loadedUserSource = qlx::FingerprintOfFile(installedSource);
         auto start = Clock::now();
         const qlx::PublishOutcome outcome = qlx::PublishDefinitions(
             environment, qlx::PublishVariant::Add, writer, destination.string());
