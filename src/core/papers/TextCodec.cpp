@@ -57,8 +57,12 @@ std::optional<std::u16string> TextCodec::Utf8ToUtf16(std::string_view text) {
 }
 
 std::optional<std::string> TextCodec::Utf16ToUtf8(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
+    // Written into room for the longest result (three bytes a unit; a pair of units gives
+    // four), then cut: every name of a source is converted at each publication, and a
+    // push_back per byte costs a capacity check each.
+    std::string out(text.size() * 3, '\0');
+    char* to = out.data();
+    const auto put = [&to](uint32_t byte) { *to++ = static_cast<char>(byte); };
     for (std::size_t i = 0; i < text.size(); ++i) {
         uint32_t code = text[i];
         if (code >= 0xDC00 && code <= 0xDFFF) {
@@ -72,21 +76,22 @@ std::optional<std::string> TextCodec::Utf16ToUtf8(std::u16string_view text) {
             ++i;
         }
         if (code < 0x80) {
-            out.push_back(static_cast<char>(code));
+            put(code);
         } else if (code < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+            put(0xC0 | (code >> 6));
+            put(0x80 | (code & 0x3F));
         } else if (code < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+            put(0xE0 | (code >> 12));
+            put(0x80 | ((code >> 6) & 0x3F));
+            put(0x80 | (code & 0x3F));
         } else {
-            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+            put(0xF0 | (code >> 18));
+            put(0x80 | ((code >> 12) & 0x3F));
+            put(0x80 | ((code >> 6) & 0x3F));
+            put(0x80 | (code & 0x3F));
         }
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 
