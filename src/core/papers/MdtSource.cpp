@@ -1,6 +1,7 @@
 #include "papers/MdtSource.h"
 
 #include "papers/HexNumber.h"
+#include "papers/PaperValues.h"
 #include "papers/ReservedNumbers.h"
 #include "papers/SourceKeys.h"
 #include "papers/TextCodec.h"
@@ -61,41 +62,6 @@ inline uint32_t ParseProfileInt(std::string_view text) {
         value = value * 10u + digit;
     }
     return value;
-}
-
-// One pass over a paper section: the value of the first entry of each known key. Most lines
-// read "key=value" with the key the table expects next (the one after the previous match);
-// only other lines need the general split and a look-up of the key. A found value points
-// into the text; one still null was not found. Kept out of line, so that the reader's
-// state stays in registers through the loop.
-[[gnu::noinline]] void FindPaperValues(const IniDocument::Section& section,
-                                       std::array<std::string_view, kPaperKeyCount>& values) {
-    const auto keep = [&values](std::size_t key, std::string_view value) {
-        if (values[key].data() == nullptr) {
-            values[key] = value;
-        }
-    };
-    std::size_t next = 0;
-    LineReader lines = IniDocument::Lines(section);
-    std::string_view value;
-    while (!lines.AtEnd()) {
-        // The usual run of lines, each with the key the table expects next.
-        while (next < kPaperKeyCount && lines.TakeValueOfKey(kPaperKeys[next], value)) {
-            keep(next++, value);
-        }
-        if (lines.AtEnd()) {
-            break;
-        }
-        const auto entry = IniDocument::ParseLine(lines.TakeLine());
-        if (!entry) {
-            continue;
-        }
-        const std::size_t k = FindPaperKey(entry->key());
-        if (k < kPaperKeyCount) {
-            keep(k, entry->value());
-            next = k + 1;
-        }
-    }
 }
 
 int16_t Low16Signed(uint32_t value) {
@@ -193,7 +159,7 @@ PaperReadResult ReadPaperSection(const IniDocument& document, int sectionNumber,
         return result;
     }
 
-    std::array<std::string_view, kPaperKeyCount> values{};
+    PaperValues values{};
     FindPaperValues(*section, values);
     const auto has = [&values](std::size_t key) { return values[key].data() != nullptr; };
     // A value lies on its key's line, so its position names that line in messages.
