@@ -139,9 +139,14 @@ bool ReadHeader(const IniDocument& document, MdtHeader& header, std::string* pro
         used += size;
         header.modelSection.emplace_back(std::string(entry.key()), std::string(entry.value()));
     }
+    // The first entry of each member's key, from the entries already split rather than by
+    // another walk of the section's text per key.
     for (const ModelMember& member : kModelMembers) {
-        const auto entry = IniDocument::FindEntry(*model, member.key);
-        if (!entry) {
+        const auto entry = std::find_if(
+            modelEntries.begin(), modelEntries.end(), [&](const IniDocument::Entry& e) {
+                return IniDocument::EqualIgnoringCase(e.key(), member.key);
+            });
+        if (entry == modelEntries.end()) {
             return fail(Concat({"[Model]: missing key ", member.key}));
         }
         header.*member.member = std::string(BufferedText(entry->value()));
