@@ -311,25 +311,26 @@ SourceFile LoadSourceFile(const std::string& path, bool preset) {
     file.headerOk = ReadHeader(document, file.header, &file.headerProblem);
     // Room for every section at once: growing the lists copies each record again and touches
     // twice the memory, which a tool started for one file pays in page faults.
-    file.papers.reserve(document.Sections().size());
+    // Each paper is read in its place in the list (one more place for the section that ends
+    // the file), so that no record is moved.
+    file.papers.reserve(document.Sections().size() + 1);
     file.sections.reserve(document.Sections().size());
     for (int number = 0;; ++number) {
-        PaperDef paper;
-        const PaperReadResult read = ReadPaperSection(document, number, preset, paper);
+        PaperDef& paper = file.papers.emplace_back();
+        PaperReadResult read = ReadPaperSection(document, number, preset, paper);
+        if (read.status != PaperReadStatus::Loaded) {
+            file.papers.pop_back();
+        }
         if (read.status == PaperReadStatus::Absent) {
             break;
         }
-        SourceSectionResult section;
+        SourceSectionResult& section = file.sections.emplace_back();
         section.section = SectionName(number);
         section.loaded = read.status == PaperReadStatus::Loaded;
         section.leftOut = read.status == PaperReadStatus::NotConvertible;
-        section.problem = read.problem;
-        file.sections.push_back(std::move(section));
+        section.problem = std::move(read.problem);
         if (read.status == PaperReadStatus::Failed) {
             break;
-        }
-        if (read.status == PaperReadStatus::Loaded) {
-            file.papers.push_back(std::move(paper));
         }
     }
     return file;
