@@ -19,27 +19,23 @@ namespace {
 // within them, and every paper key and its '=' fit in them.
 constexpr std::size_t kWindow = 32;
 
-// Each paper key and its '=' padded to a window, to compare a line's start with at once; the
-// last row, for when no key is expected, matches no line.
-struct alignas(16) KeyPattern {
-    std::array<char, kWindow> bytes{};
+// Each paper key and its '=' padded to a window, to compare a line's start with at once, the
+// bits of the window that must match, and the key's size.
+struct alignas(16) ExpectedKey {
+    std::array<char, kWindow> pattern{};
+    uint32_t bits = 0;
+    uint32_t size = 0;
 };
-constexpr std::array<KeyPattern, kPaperKeyCount + 1> kKeyPatterns = [] {
-    std::array<KeyPattern, kPaperKeyCount + 1> patterns{};
+constexpr std::array<ExpectedKey, kPaperKeyCount> kExpectedKeys = [] {
+    std::array<ExpectedKey, kPaperKeyCount> keys{};
     for (std::size_t k = 0; k < kPaperKeyCount; ++k) {
         const std::string_view key = kPaperKeys[k];
-        std::copy(key.begin(), key.end(), patterns[k].bytes.begin());
-        patterns[k].bytes[key.size()] = '=';
+        std::copy(key.begin(), key.end(), keys[k].pattern.begin());
+        keys[k].pattern[key.size()] = '=';
+        keys[k].bits = (uint32_t{1} << (key.size() + 1)) - 1;
+        keys[k].size = static_cast<uint32_t>(key.size());
     }
-    return patterns;
-}();
-// The bits of each key's pattern that must match: the key and its '='.
-constexpr std::array<uint32_t, kPaperKeyCount> kKeyBits = [] {
-    std::array<uint32_t, kPaperKeyCount> bits{};
-    for (std::size_t k = 0; k < kPaperKeyCount; ++k) {
-        bits[k] = (uint32_t{1} << (kPaperKeys[k].size() + 1)) - 1;
-    }
-    return bits;
+    return keys;
 }();
 static_assert(std::all_of(kPaperKeys.begin(), kPaperKeys.end(),
                           [](std::string_view key) { return key.size() < kWindow; }));
@@ -71,15 +67,15 @@ public:
 #endif
     }
 
-    uint32_t Matching(const KeyPattern& pattern) const {
+    uint32_t Matching(const std::array<char, kWindow>& pattern) const {
 #if defined(__SSE2__)
-        const auto* rows = reinterpret_cast<const __m128i*>(pattern.bytes.data());
+        const auto* rows = reinterpret_cast<const __m128i*>(pattern.data());
         return Bits(_mm_cmpeq_epi8(low_, _mm_load_si128(rows)),
                     _mm_cmpeq_epi8(high_, _mm_load_si128(rows + 1)));
 #else
         uint32_t bits = 0;
         for (std::size_t i = 0; i < kWindow; ++i) {
-            bits |= bytes_[i] == pattern.bytes[i] ? uint32_t{1} << i : 0;
+            bits |= bytes_[i] == pattern[i] ? uint32_t{1} << i : 0;
         }
         return bits;
 #endif
@@ -134,72 +130,91 @@ public:
 
     // The lines from `p` while a whole window lies before `end`; returns where it stopped.
     const char* Lines(const char* p, const char* const end, bool cutAtZero) {
+        // The usual line, inline with its state in registers: the expected key and its '='
+        // (which hold neither a line end nor a zero byte), its line feed within the window.
+        std::size_t next = next_;
+        std::string_view* const values = values_.data();
         while (static_cast<std::size_t>(end - p) >= kWindow) {
             const Window window(p);
             const uint32_t newlines = window.Of('\n');
-            // The line's length up to its line feed (or the end of the text).
-            std::size_t length = 0;
-            if (newlines != 0) {
-                length = static_cast<std::size_t>(std::countr_zero(newlines));
-            } else {
-                const void* newline =
-                    std::memchr(p + kWindow, '\n', static_cast<std::size_t>(end - p) - kWindow);
-                length = newline != nullptr
-                             ? static_cast<std::size_t>(static_cast<const char*>(newline) - p)
-                             : static_cast<std::size_t>(end - p);
-            }
-            const char* const after = p + length == end ? end : p + length + 1;
-            // Its content: without a CR before the line feed, and without anything from a
-            // zero byte on.
-            std::size_t content = length != 0 && p[length - 1] == '\r' ? length - 1 : length;
-            if (cutAtZero) {
-                const uint32_t zeros = window.Of('\0') & FirstBits(content);
-                if (zeros != 0) {
-                    content = static_cast<std::size_t>(std::countr_zero(zeros));
-                } else if (content > kWindow) {
-                    const void* zero = std::memchr(p + kWindow, '\0', content - kWindow);
-                    if (zero != nullptr) {
-                        content = static_cast<std::size_t>(static_cast<const char*>(zero) - p);
+            const bool usual = newlines != 0 && !cutAtZero && next < kPaperKeyCount;
+            if (usual) {
+                const ExpectedKey& key = kExpectedKeys[next];
+                if ((window.Matching(key.pattern) & key.bits) == key.bits) {
+                    const auto length = static_cast<std::size_t>(std::countr_zero(newlines));
+                    const std::size_t content = p[length - 1] == '\r' ? length - 1 : length;
+                    if (values[next].data() == nullptr) {
+                        values[next] = std::string_view(p + key.size + 1, content - key.size - 1);
                     }
-                }
-            }
-            // The expected key and its '=', which hold neither a line end nor a zero byte,
-            // so that they lie within the content when they match.
-            if (next_ < kPaperKeyCount) {
-                const uint32_t expected = kKeyBits[next_];
-                if ((window.Matching(kKeyPatterns[next_]) & expected) == expected) {
-                    const std::size_t keySize = kPaperKeys[next_].size();
-                    Keep(next_, std::string_view(p + keySize + 1, content - keySize - 1));
-                    p = after;
+                    ++next;
+                    p += length + 1;
                     continue;
                 }
             }
-            OtherLine(p, content, window.Of('=') & FirstBits(content));
-            p = after;
+            next_ = next;
+            p = OtherLine(p, end, cutAtZero, newlines, usual);
+            next = next_;
         }
         return p;
     }
 
 private:
-    // A line without the expected key, its content `content` bytes long; `equals` has the
-    // bits of its '=' signs within the window.
-    void OtherLine(const char* p, std::size_t content, uint32_t equals) {
+    // Any line whose window lies before `end`, with the line feeds of its window and
+    // whether the expected key was compared already; returns where the next line starts.
+    const char* OtherLine(const char* p, const char* const end, bool cutAtZero, uint32_t newlines,
+                          bool expectedTried) {
+        const Window window(p);
+        // The line's length up to its line feed (or the end of the text).
+        std::size_t length = 0;
+        if (newlines != 0) {
+            length = static_cast<std::size_t>(std::countr_zero(newlines));
+        } else {
+            const void* newline =
+                std::memchr(p + kWindow, '\n', static_cast<std::size_t>(end - p) - kWindow);
+            length = newline != nullptr
+                         ? static_cast<std::size_t>(static_cast<const char*>(newline) - p)
+                         : static_cast<std::size_t>(end - p);
+        }
+        const char* const after = p + length == end ? end : p + length + 1;
+        // Its content: without a CR before the line feed, and without anything from a zero
+        // byte on.
+        std::size_t content = length != 0 && p[length - 1] == '\r' ? length - 1 : length;
+        if (cutAtZero) {
+            const uint32_t zeros = window.Of('\0') & FirstBits(content);
+            if (zeros != 0) {
+                content = static_cast<std::size_t>(std::countr_zero(zeros));
+            } else if (content > kWindow) {
+                const void* zero = std::memchr(p + kWindow, '\0', content - kWindow);
+                if (zero != nullptr) {
+                    content = static_cast<std::size_t>(static_cast<const char*>(zero) - p);
+                }
+            }
+        }
+        if (!expectedTried && next_ < kPaperKeyCount) {
+            const ExpectedKey& key = kExpectedKeys[next_];
+            if ((window.Matching(key.pattern) & key.bits) == key.bits) {
+                Keep(next_, std::string_view(p + key.size + 1, content - key.size - 1));
+                return after;
+            }
+        }
+        const uint32_t equals = window.Of('=') & FirstBits(content);
         if (equals == 0) {
             if (content > kWindow) { // its '=' may lie past the window
                 GeneralLine(std::string_view(p, content));
             }
-            return;
+            return after;
         }
         const auto keySize = static_cast<std::size_t>(std::countr_zero(equals));
         if (keySize == 0 || IsBlank(p[0]) || p[0] == ';' || IsBlank(p[keySize - 1])) {
             GeneralLine(std::string_view(p, content));
-            return;
+            return after;
         }
         // A key without blanks to trim: the part before the '='.
         const std::size_t k = FindPaperKey(std::string_view(p, keySize));
         if (k < kPaperKeyCount) {
             Keep(k, std::string_view(p + keySize + 1, content - keySize - 1));
         }
+        return after;
     }
 
 private:
