@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -25,6 +26,15 @@ public:
     bool AtEnd() const { return next_ == end_; }
 
     std::string_view TakeLine() { return TakeFrom(next_); }
+
+    // The current line's start and its '\n' (or the end of the text), as they lie in the
+    // text: nothing is cut. The reader moves to the next line.
+    std::pair<const char*, const char*> TakeRawLine() {
+        const char* const start = next_;
+        const char* const lineEnd = NextNewline();
+        next_ = lineEnd == end_ ? end_ : lineEnd + 1;
+        return {start, lineEnd};
+    }
 
     // Takes the line's value when the line starts "key=" with the key spelled exactly so:
     // the usual line of a source file, whose key then needs no split. The value comes back

@@ -64,13 +64,6 @@ inline uint32_t ParseProfileInt(std::string_view text) {
     return value;
 }
 
-// Replaces a text member's content. Clearing first makes the copy an append, which the library
-// does in fewer steps than a general replacement of one range by another.
-inline void AssignText(std::string& text, std::string_view value) {
-    text.clear();
-    text.append(value);
-}
-
 int16_t Low16Signed(uint32_t value) {
     return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFFu));
 }
@@ -269,10 +262,10 @@ PaperReadResult ReadPaperSection(const IniDocument& document, int sectionNumber,
                 missing(Key);
                 return false;
             }
-            AssignText(read.*field.text, BufferedText(values[Key]));
+            (read.*field.text).assign(BufferedText(values[Key]));
         } else if constexpr (field.kind == FieldKind::OptionalText) {
             if (has(Key)) {
-                AssignText(read.*field.text, BufferedText(values[Key]));
+                (read.*field.text).assign(BufferedText(values[Key]));
             } else {
                 (read.*field.text).assign(1, ' ');
             }

@@ -15,33 +15,15 @@ using namespace sourcekeys;
 
 namespace {
 
-// A line is looked at through the 32 bytes from its start: most lines of a source file end
-// within them, and every paper key and its '=' fit in them.
+// A line without the expected key is looked at through the 32 bytes from its start, which
+// hold every paper key and its '='.
 constexpr std::size_t kWindow = 32;
 
-// Each paper key and its '=' padded to a window, to compare a line's start with at once, the
-// bits of the window that must match, and the key's size.
-struct alignas(16) ExpectedKey {
-    std::array<char, kWindow> pattern{};
-    uint32_t bits = 0;
-    uint32_t size = 0;
-};
-constexpr std::array<ExpectedKey, kPaperKeyCount> kExpectedKeys = [] {
-    std::array<ExpectedKey, kPaperKeyCount> keys{};
-    for (std::size_t k = 0; k < kPaperKeyCount; ++k) {
-        const std::string_view key = kPaperKeys[k];
-        std::copy(key.begin(), key.end(), keys[k].pattern.begin());
-        keys[k].pattern[key.size()] = '=';
-        keys[k].bits = (uint32_t{1} << (key.size() + 1)) - 1;
-        keys[k].size = static_cast<uint32_t>(key.size());
-    }
-    return keys;
-}();
 static_assert(std::all_of(kPaperKeys.begin(), kPaperKeys.end(),
                           [](std::string_view key) { return key.size() < kWindow; }));
 
-// The 32 bytes from a line's start, asked for the bytes equal to a character or to a key's
-// pattern: one bit per byte, bit i for byte i.
+// The 32 bytes from a line's start, asked for the bytes equal to a character: one bit per
+// byte, bit i for byte i.
 class Window {
 public:
     explicit Window(const char* bytes)
@@ -62,20 +44,6 @@ public:
         uint32_t bits = 0;
         for (std::size_t i = 0; i < kWindow; ++i) {
             bits |= bytes_[i] == c ? uint32_t{1} << i : 0;
-        }
-        return bits;
-#endif
-    }
-
-    uint32_t Matching(const std::array<char, kWindow>& pattern) const {
-#if defined(__SSE2__)
-        const auto* rows = reinterpret_cast<const __m128i*>(pattern.data());
-        return Bits(_mm_cmpeq_epi8(low_, _mm_load_si128(rows)),
-                    _mm_cmpeq_epi8(high_, _mm_load_si128(rows + 1)));
-#else
-        uint32_t bits = 0;
-        for (std::size_t i = 0; i < kWindow; ++i) {
-            bits |= bytes_[i] == pattern[i] ? uint32_t{1} << i : 0;
         }
         return bits;
 #endif
@@ -108,6 +76,27 @@ class Scan {
 public:
     explicit Scan(PaperValues& values) : values_(values) {}
 
+    // Every line of the section. The line ends come from the reader's bit masks, so that
+    // finding where the next line starts never waits for the look at a line's key.
+    void Lines(const IniDocument::Section& section) {
+        const char* const end = section.body.data() + section.body.size();
+        LineReader lines = IniDocument::Lines(section);
+        std::string_view value;
+        while (!lines.AtEnd()) {
+            // The usual run of lines, each with the key the table expects next.
+            while (next_ < kPaperKeyCount && lines.TakeValueOfKey(kPaperKeys[next_], value)) {
+                Keep(next_, value);
+            }
+            if (lines.AtEnd()) {
+                break;
+            }
+            const auto [p, lineEnd] = lines.TakeRawLine();
+            OtherLine(p, lineEnd, section.hasZeroByte,
+                      static_cast<std::size_t>(end - p) >= kWindow);
+        }
+    }
+
+private:
     // Keeps the first value of key `k`; the next line is expected to hold the key after it.
     void Keep(std::size_t k, std::string_view value) {
         if (values_[k].data() == nullptr) {
@@ -128,96 +117,45 @@ public:
         }
     }
 
-    // The lines from `p` while a whole window lies before `end`; returns where it stopped.
-    const char* Lines(const char* p, const char* const end, bool cutAtZero) {
-        // The usual line, inline with its state in registers: the expected key and its '='
-        // (which hold neither a line end nor a zero byte), its line feed within the window.
-        std::size_t next = next_;
-        std::string_view* const values = values_.data();
-        while (static_cast<std::size_t>(end - p) >= kWindow) {
-            const Window window(p);
-            const uint32_t newlines = window.Of('\n');
-            const bool usual = newlines != 0 && !cutAtZero && next < kPaperKeyCount;
-            if (usual) {
-                const ExpectedKey& key = kExpectedKeys[next];
-                if ((window.Matching(key.pattern) & key.bits) == key.bits) {
-                    const auto length = static_cast<std::size_t>(std::countr_zero(newlines));
-                    const std::size_t content = p[length - 1] == '\r' ? length - 1 : length;
-                    if (values[next].data() == nullptr) {
-                        values[next] = std::string_view(p + key.size + 1, content - key.size - 1);
-                    }
-                    ++next;
-                    p += length + 1;
-                    continue;
-                }
-            }
-            next_ = next;
-            p = OtherLine(p, end, cutAtZero, newlines, usual);
-            next = next_;
-        }
-        return p;
-    }
-
-private:
-    // Any line whose window lies before `end`, with the line feeds of its window and
-    // whether the expected key was compared already; returns where the next line starts.
-    const char* OtherLine(const char* p, const char* const end, bool cutAtZero, uint32_t newlines,
-                          bool expectedTried) {
-        const Window window(p);
-        // The line's length up to its line feed (or the end of the text).
-        std::size_t length = 0;
-        if (newlines != 0) {
-            length = static_cast<std::size_t>(std::countr_zero(newlines));
-        } else {
-            const void* newline =
-                std::memchr(p + kWindow, '\n', static_cast<std::size_t>(end - p) - kWindow);
-            length = newline != nullptr
-                         ? static_cast<std::size_t>(static_cast<const char*>(newline) - p)
-                         : static_cast<std::size_t>(end - p);
-        }
-        const char* const after = p + length == end ? end : p + length + 1;
-        // Its content: without a CR before the line feed, and without anything from a zero
+    // Any line, from `p` to its line feed (or the end of the text) at `lineEnd`; a window
+    // from `p` is read only when `windowFits`.
+    void OtherLine(const char* p, const char* lineEnd, bool cutAtZero, bool windowFits) {
+        // The content: without a CR before the line feed, and without anything from a zero
         // byte on.
-        std::size_t content = length != 0 && p[length - 1] == '\r' ? length - 1 : length;
+        auto content = static_cast<std::size_t>(lineEnd - p);
+        if (content != 0 && p[content - 1] == '\r') {
+            --content;
+        }
         if (cutAtZero) {
-            const uint32_t zeros = window.Of('\0') & FirstBits(content);
-            if (zeros != 0) {
-                content = static_cast<std::size_t>(std::countr_zero(zeros));
-            } else if (content > kWindow) {
-                const void* zero = std::memchr(p + kWindow, '\0', content - kWindow);
-                if (zero != nullptr) {
-                    content = static_cast<std::size_t>(static_cast<const char*>(zero) - p);
-                }
+            const void* zero = std::memchr(p, '\0', content);
+            if (zero != nullptr) {
+                content = static_cast<std::size_t>(static_cast<const char*>(zero) - p);
             }
         }
-        if (!expectedTried && next_ < kPaperKeyCount) {
-            const ExpectedKey& key = kExpectedKeys[next_];
-            if ((window.Matching(key.pattern) & key.bits) == key.bits) {
-                Keep(next_, std::string_view(p + key.size + 1, content - key.size - 1));
-                return after;
-            }
+        if (!windowFits) {
+            GeneralLine(std::string_view(p, content));
+            return;
         }
+        const Window window(p);
         const uint32_t equals = window.Of('=') & FirstBits(content);
         if (equals == 0) {
             if (content > kWindow) { // its '=' may lie past the window
                 GeneralLine(std::string_view(p, content));
             }
-            return after;
+            return;
         }
         const auto keySize = static_cast<std::size_t>(std::countr_zero(equals));
         if (keySize == 0 || IsBlank(p[0]) || p[0] == ';' || IsBlank(p[keySize - 1])) {
             GeneralLine(std::string_view(p, content));
-            return after;
+            return;
         }
         // A key without blanks to trim: the part before the '='.
         const std::size_t k = FindPaperKey(std::string_view(p, keySize));
         if (k < kPaperKeyCount) {
             Keep(k, std::string_view(p + keySize + 1, content - keySize - 1));
         }
-        return after;
     }
 
-private:
     PaperValues& values_;
     std::size_t next_ = 0; // the key the table expects on the next line
 };
@@ -225,18 +163,12 @@ private:
 } // namespace
 
 // Most lines read "key=value" with the key the table expects next (the one after the previous
-// match): one look at the line's window settles them. Other lines with a plain key cost a
-// look-up of the key; only lines with blanks, comments or '=' past the window, and the last
-// lines of a section, closer to its end than a window, are split the general way.
+// match): a comparison at the line's start settles them. Other lines with a plain key cost a
+// look at their first 32 bytes for the '=' and a look-up of the key; only lines with blanks,
+// comments or a '=' past the window, and the last lines of a section, closer to its end than
+// a window, are split the general way.
 void FindPaperValues(const IniDocument::Section& section, PaperValues& values) {
-    Scan scan(values);
-    const char* const end = section.body.data() + section.body.size();
-    const char* const rest = scan.Lines(section.body.data(), end, section.hasZeroByte);
-    LineReader lines(std::string_view(rest, static_cast<std::size_t>(end - rest)),
-                     section.hasZeroByte);
-    while (!lines.AtEnd()) {
-        scan.GeneralLine(lines.TakeLine());
-    }
+    Scan(values).Lines(section);
 }
 
 } // namespace qlx
