@@ -90,9 +90,8 @@ public:
             if (lines.AtEnd()) {
                 break;
             }
-            const auto [p, lineEnd] = lines.TakeRawLine();
-            OtherLine(p, lineEnd, section.hasZeroByte,
-                      static_cast<std::size_t>(end - p) >= kWindow);
+            const std::string_view line = lines.TakeLine();
+            OtherLine(line, static_cast<std::size_t>(end - line.data()) >= kWindow);
         }
     }
 
@@ -117,36 +116,26 @@ private:
         }
     }
 
-    // Any line, from `p` to its line feed (or the end of the text) at `lineEnd`; a window
-    // from `p` is read only when `windowFits`.
-    void OtherLine(const char* p, const char* lineEnd, bool cutAtZero, bool windowFits) {
-        // The content: without a CR before the line feed, and without anything from a zero
-        // byte on.
-        auto content = static_cast<std::size_t>(lineEnd - p);
-        if (content != 0 && p[content - 1] == '\r') {
-            --content;
-        }
-        if (cutAtZero) {
-            const void* zero = std::memchr(p, '\0', content);
-            if (zero != nullptr) {
-                content = static_cast<std::size_t>(static_cast<const char*>(zero) - p);
-            }
-        }
+    // A line other than the expected key's, as the reader gives it; a window from its start
+    // is read only when `windowFits`.
+    void OtherLine(std::string_view line, bool windowFits) {
         if (!windowFits) {
-            GeneralLine(std::string_view(p, content));
+            GeneralLine(line);
             return;
         }
+        const char* const p = line.data();
+        const std::size_t content = line.size();
         const Window window(p);
         const uint32_t equals = window.Of('=') & FirstBits(content);
         if (equals == 0) {
             if (content > kWindow) { // its '=' may lie past the window
-                GeneralLine(std::string_view(p, content));
+                GeneralLine(line);
             }
             return;
         }
         const auto keySize = static_cast<std::size_t>(std::countr_zero(equals));
         if (keySize == 0 || IsBlank(p[0]) || p[0] == ';' || IsBlank(p[keySize - 1])) {
-            GeneralLine(std::string_view(p, content));
+            GeneralLine(line);
             return;
         }
         // A key without blanks to trim: the part before the '='.
