@@ -32,11 +32,17 @@ void ExpectSameAsFindEntry(const std::string& body, const std::string& label) {
     }
 }
 
-// Every key in the writer's order, each value as long as its key, with the given line end.
-std::string AsWritten(const char* lineEnd) {
+// Every key in the writer's order, each value as long as its key, with the given line end;
+// with `zeros`, every third value holds a zero byte at a varying place.
+std::string AsWritten(const char* lineEnd, bool zeros = false) {
     std::string body;
-    for (const std::string_view key : kPaperKeys) {
-        body.append(key).append("=").append(key.size(), 'v').append(lineEnd);
+    for (std::size_t k = 0; k < kPaperKeyCount; ++k) {
+        const std::string_view key = kPaperKeys[k];
+        std::string value(key.size(), 'v');
+        if (zeros && k % 3 == 0) {
+            value[k % value.size()] = '\0';
+        }
+        body.append(key).append("=").append(value).append(lineEnd);
     }
     return body;
 }
@@ -71,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LinesCase{"as written, CR LF", AsWritten("\r\n") + "0\r\n\r\n"},
         LinesCase{"as written, LF, no final line end", AsWritten("\n") + "nType=9"},
+        LinesCase{"as written, zero bytes in values", AsWritten("\r\n", true)},
         LinesCase{"zero bytes", std::string("nType=1\0x\r\nnPaperSize=\0\nszSizeMM\0=3\n"
                                             "\0nPaperWidth=4\nnPaperLength=5\r\0\n",
                                             64)},
