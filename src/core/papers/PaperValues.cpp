@@ -72,6 +72,8 @@ inline bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// One pass over a section: where the values go and which key the next line is expected to
+// hold.
 class Scan {
 public:
     explicit Scan(PaperValues& values) : values_(values) {}
