@@ -22,8 +22,33 @@ constexpr std::size_t kWindow = 32;
 static_assert(std::all_of(kPaperKeys.begin(), kPaperKeys.end(),
                           [](std::string_view key) { return key.size() < kWindow; }));
 
-// The 32 bytes from a line's start, asked for the bytes equal to a character: one bit per
-// byte, bit i for byte i.
+// Each paper key and its '=' as a window's pattern in any case: the key in lower case, and
+// bit 5 set in `letters` where the key has a letter. A byte b matches the key's byte l when
+// (b | letter bit) == l, which only the two spellings of a letter do. `bits` are the window's
+// bits that must match: the key and its '='.
+struct alignas(16) FoldedPattern {
+    std::array<char, kWindow> lower{};
+    std::array<char, kWindow> letters{};
+    uint32_t bits = 0;
+};
+constexpr std::array<FoldedPattern, kPaperKeyCount> kFoldedPatterns = [] {
+    std::array<FoldedPattern, kPaperKeyCount> patterns{};
+    for (std::size_t k = 0; k < kPaperKeyCount; ++k) {
+        const std::string_view key = kPaperKeys[k];
+        for (std::size_t i = 0; i < key.size(); ++i) {
+            const char c = key[i];
+            const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            patterns[k].lower[i] = letter ? static_cast<char>(c | 0x20) : c;
+            patterns[k].letters[i] = letter ? 0x20 : 0;
+        }
+        patterns[k].lower[key.size()] = '=';
+        patterns[k].bits = (uint32_t{1} << (key.size() + 1)) - 1;
+    }
+    return patterns;
+}();
+
+// The 32 bytes from a line's start, asked for the bytes equal to a character or matching a
+// key's pattern in any case: one bit per byte, bit i for byte i.
 class Window {
 public:
     explicit Window(const char* bytes)
@@ -44,6 +69,24 @@ public:
         uint32_t bits = 0;
         for (std::size_t i = 0; i < kWindow; ++i) {
             bits |= bytes_[i] == c ? uint32_t{1} << i : 0;
+        }
+        return bits;
+#endif
+    }
+
+    uint32_t Matching(const FoldedPattern& pattern) const {
+#if defined(__SSE2__)
+        const auto* lower = reinterpret_cast<const __m128i*>(pattern.lower.data());
+        const auto* letters = reinterpret_cast<const __m128i*>(pattern.letters.data());
+        return Bits(
+            _mm_cmpeq_epi8(_mm_or_si128(low_, _mm_load_si128(letters)), _mm_load_si128(lower)),
+            _mm_cmpeq_epi8(_mm_or_si128(high_, _mm_load_si128(letters + 1)),
+                           _mm_load_si128(lower + 1)));
+#else
+        uint32_t bits = 0;
+        for (std::size_t i = 0; i < kWindow; ++i) {
+            const auto folded = static_cast<char>(bytes_[i] | pattern.letters[i]);
+            bits |= folded == pattern.lower[i] ? uint32_t{1} << i : 0;
         }
         return bits;
 #endif
@@ -140,10 +183,14 @@ private:
             GeneralLine(line);
             return;
         }
-        // A key without blanks to trim: the part before the '='.
-        const std::size_t k = FindPaperKey(std::string_view(p, keySize));
-        if (k < kPaperKeyCount) {
-            Keep(k, std::string_view(p + keySize + 1, content - keySize - 1));
+        // A key without blanks to trim: the part before the '='. Its slot names the only key
+        // it can spell, which the window then compares in any case.
+        const uint8_t k = kPaperKeyTable[PaperKeySlot(std::string_view(p, keySize))];
+        if (k != kNoPaperKey) {
+            const FoldedPattern& pattern = kFoldedPatterns[k];
+            if ((window.Matching(pattern) & pattern.bits) == pattern.bits) {
+                Keep(k, std::string_view(p + keySize + 1, content - keySize - 1));
+            }
         }
     }
 
