@@ -13,14 +13,15 @@
 namespace qlx {
 
 // Takes the lines of a text one by one, each without its line end (LF or CR LF) and, when
-// asked, cut at a zero byte. It finds the line ends of 64 bytes at a time into a bit mask,
-// so that walking a section's short lines costs a bit scan per line instead of a search
-// whose result the next line has to wait for.
+// asked, cut at a zero byte (a line without one costs no search for it). It finds the line ends of
+// 64 bytes at a time into a bit mask, so that walking a section's short lines costs a bit scan per
+// line instead of a search whose result the next line has to wait for.
 class LineReader {
 public:
     LineReader(std::string_view text, bool cutAtZero)
         : next_(text.data()), end_(text.data() + text.size()), block_(next_),
-          newlines_(text.empty() ? 0 : NewlineBits(block_, end_)), cutAtZero_(cutAtZero) {}
+          newlines_(text.empty() ? 0 : NewlineBits(block_, end_)), cutAtZero_(cutAtZero),
+          nextZero_(cutAtZero ? FindZero(next_, end_) : end_) {}
 
     bool AtEnd() const { return next_ == end_; }
 
@@ -93,8 +94,26 @@ private:
         if (lineEnd != from && lineEnd[-1] == '\r') {
             --lineEnd;
         }
-        const std::string_view line(from, static_cast<std::size_t>(lineEnd - from));
-        return cutAtZero_ ? line.substr(0, line.find('\0')) : line;
+        if (cutAtZero_) [[unlikely]] {
+            // The text's next zero byte is looked for only once the lines have passed the
+            // last one found, so that lines without one cost no search.
+            if (nextZero_ < from) {
+                nextZero_ = FindZero(from, end_);
+            }
+            if (nextZero_ < lineEnd) {
+                lineEnd = nextZero_;
+            }
+        }
+        return std::string_view(from, static_cast<std::size_t>(lineEnd - from));
+    }
+
+    // The first zero byte of [from, end), or `end`.
+    [[gnu::noinline]] static const char* FindZero(const char* from, const char* end) {
+        if (from == end) {
+            return end;
+        }
+        const void* zero = std::memchr(from, '\0', static_cast<std::size_t>(end - from));
+        return zero != nullptr ? static_cast<const char*>(zero) : end;
     }
 
     // The current line's '\n', or the end of the text.
@@ -116,6 +135,7 @@ private:
     const char* block_; // the 64-byte block that newlines_ describes
     uint64_t newlines_; // that block's line ends not yet passed
     bool cutAtZero_;
+    const char* nextZero_; // the first zero byte at or after the last one passed, or end_
 };
 
 } // namespace qlx

@@ -1,6 +1,7 @@
 #include "papers/MdtSource.h"
 
 #include "papers/HexNumber.h"
+#include "papers/PaperValues.h"
 #include "papers/ReservedNumbers.h"
 #include "papers/SourceKeys.h"
 #include "papers/TextCodec.h"
@@ -61,41 +62,6 @@ inline uint32_t ParseProfileInt(std::string_view text) {
         value = value * 10u + digit;
     }
     return value;
-}
-
-// One pass over a paper section: the value of the first entry of each known key. Most lines
-// read "key=value" with the key the table expects next (the one after the previous match);
-// only other lines need the general split and a look-up of the key. A found value points
-// into the text; one still null was not found. Kept out of line, so that the reader's
-// state stays in registers through the loop.
-[[gnu::noinline]] void FindPaperValues(const IniDocument::Section& section,
-                                       std::array<std::string_view, kPaperKeyCount>& values) {
-    const auto keep = [&values](std::size_t key, std::string_view value) {
-        if (values[key].data() == nullptr) {
-            values[key] = value;
-        }
-    };
-    std::size_t next = 0;
-    LineReader lines = IniDocument::Lines(section);
-    std::string_view value;
-    while (!lines.AtEnd()) {
-        // The usual run of lines, each with the key the table expects next.
-        while (next < kPaperKeyCount && lines.TakeValueOfKey(kPaperKeys[next], value)) {
-            keep(next++, value);
-        }
-        if (lines.AtEnd()) {
-            break;
-        }
-        const auto entry = IniDocument::ParseLine(lines.TakeLine());
-        if (!entry) {
-            continue;
-        }
-        const std::size_t k = FindPaperKey(entry->key());
-        if (k < kPaperKeyCount) {
-            keep(k, entry->value());
-            next = k + 1;
-        }
-    }
 }
 
 int16_t Low16Signed(uint32_t value) {
@@ -173,9 +139,14 @@ bool ReadHeader(const IniDocument& document, MdtHeader& header, std::string* pro
         used += size;
         header.modelSection.emplace_back(std::string(entry.key()), std::string(entry.value()));
     }
+    // The first entry of each member's key, from the entries already split rather than by
+    // another walk of the section's text per key.
     for (const ModelMember& member : kModelMembers) {
-        const auto entry = IniDocument::FindEntry(*model, member.key);
-        if (!entry) {
+        const auto entry = std::find_if(
+            modelEntries.begin(), modelEntries.end(), [&](const IniDocument::Entry& e) {
+                return IniDocument::EqualIgnoringCase(e.key(), member.key);
+            });
+        if (entry == modelEntries.end()) {
             return fail(Concat({"[Model]: missing key ", member.key}));
         }
         header.*member.member = std::string(BufferedText(entry->value()));
@@ -193,7 +164,7 @@ PaperReadResult ReadPaperSection(const IniDocument& document, int sectionNumber,
         return result;
     }
 
-    std::array<std::string_view, kPaperKeyCount> values{};
+    PaperValues values{};
     FindPaperValues(*section, values);
     const auto has = [&values](std::size_t key) { return values[key].data() != nullptr; };
     // A value lies on its key's line, so its position names that line in messages.
@@ -340,25 +311,26 @@ SourceFile LoadSourceFile(const std::string& path, bool preset) {
     file.headerOk = ReadHeader(document, file.header, &file.headerProblem);
     // Room for every section at once: growing the lists copies each record again and touches
     // twice the memory, which a tool started for one file pays in page faults.
-    file.papers.reserve(document.Sections().size());
+    // Each paper is read in its place in the list (one more place for the section that ends
+    // the file), so that no record is moved.
+    file.papers.reserve(document.Sections().size() + 1);
     file.sections.reserve(document.Sections().size());
     for (int number = 0;; ++number) {
-        PaperDef paper;
-        const PaperReadResult read = ReadPaperSection(document, number, preset, paper);
+        PaperDef& paper = file.papers.emplace_back();
+        PaperReadResult read = ReadPaperSection(document, number, preset, paper);
+        if (read.status != PaperReadStatus::Loaded) {
+            file.papers.pop_back();
+        }
         if (read.status == PaperReadStatus::Absent) {
             break;
         }
-        SourceSectionResult section;
+        SourceSectionResult& section = file.sections.emplace_back();
         section.section = SectionName(number);
         section.loaded = read.status == PaperReadStatus::Loaded;
         section.leftOut = read.status == PaperReadStatus::NotConvertible;
-        section.problem = read.problem;
-        file.sections.push_back(std::move(section));
+        section.problem = std::move(read.problem);
         if (read.status == PaperReadStatus::Failed) {
             break;
-        }
-        if (read.status == PaperReadStatus::Loaded) {
-            file.papers.push_back(std::move(paper));
         }
     }
     return file;
