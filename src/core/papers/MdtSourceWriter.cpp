@@ -134,10 +134,8 @@ bool AppendHeader(const MdtHeader& header, std::string& text) {
 // Black-mark tape is stored as die-cut tape whose reserved number 6 is 2; the reader turns
 // only that pair back into black-mark tape. A black-mark paper whose text lacks the flag (a
 // kind 0x4c written by hand) gets it here, or the next read would make it die-cut tape.
-std::string ReservedTextFor(const PaperDef& paper) {
-    if (paper.nType != kTypeBlackMark) {
-        return paper.reserved_12_;
-    }
+// The reserved_12_ text to write for a black-mark paper.
+std::string BlackMarkReservedText(const PaperDef& paper) {
     // The reader looks at the first 100 characters only; the flag must be there.
     ReservedNumbers numbers =
         ParseReservedNumbers(std::string_view(paper.reserved_12_).substr(0, 100));
@@ -258,7 +256,7 @@ bool WritePaperSection(const PaperDef& paper, int sectionNumber, std::string& te
             }
             // Every black-mark paper carries its flag, also one that was read as kind 76.
             if (field.text == &PaperDef::reserved_12_ && paper.nType == kTypeBlackMark) {
-                reserved = ReservedTextFor(paper);
+                reserved = BlackMarkReservedText(paper);
                 texts[key] = reserved;
             } else {
                 texts[key] = paper.*field.text;
