@@ -11,8 +11,8 @@ namespace qlx {
 // at every publication, and either of those brings the C++ library's locales with it, which
 // doubles the instructions of a tool's start.
 bool WriteOutputFile(const std::string& path, const std::string& bytes) {
-    if (platform::DirectoryExists(path) ||
-        (platform::FileExists(path) && platform::IsReadOnly(path))) {
+    // (A missing file is not read-only.)
+    if (platform::DirectoryExists(path) || platform::IsReadOnly(path)) {
         return false;
     }
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
