@@ -5,8 +5,9 @@
 // and the keys of each section shuffled, which the reader also accepts. The runs alternate
 // with the floor's. Prints the medians, the ratios and the floor; exit status 1 when a ratio
 // misses its target (3x as written, 5x in lower case and shuffled). For context only, it also
-// times a plain C-library scan for the line ends and each line's '=' of the bytes in memory:
-// the least that any line-by-line reading costs beyond the read.
+// times a plain C-library scan for the line ends and each line's '=' of the bytes in memory,
+// and a fresh list built and freed without a load: with the read, what every load costs
+// before its first line, and so what the targets leave for each line.
 //
 //   bench_papers_load [runs]    (default 301)
 //   bench_papers_load profile            (only loads as written, many times, for a profiler)
@@ -236,13 +237,15 @@ int main(int argc, char** argv) {
     }
     size_t bytes = 0;
     size_t keyLines = 0;
+    int emptyCount = -1;
     const std::string presetText = ReadAll(presetPath);
     const std::string userText = ReadAll(userPath);
     const std::vector<Timing> timings =
         Measure(runs, {[&] { bytes = ReadPlainly(presetPath) + ReadPlainly(userPath); },
                        [&] { load(presetPath, userPath, loaded[0]); },
                        [&] { load(presetShuffled, userShuffled, loaded[1]); },
-                       [&] { keyLines = ScanPlainly(presetText) + ScanPlainly(userText); }});
+                       [&] { keyLines = ScanPlainly(presetText) + ScanPlainly(userText); },
+                       [&] { emptyCount = std::make_unique<qlx::PaperList>()->count; }});
     auto list = std::make_unique<qlx::PaperList>();
     list->Load(presetPath, userPath, false, strings, sink);
     const double write =
@@ -268,9 +271,21 @@ int main(int argc, char** argv) {
     std::printf("context, not the floor: the C library finding the line ends and the '=' of\n"
                 "each line of the same bytes in memory: %8.1f us, %.2f times the floor\n",
                 timings[3].median, timings[3].median / floor);
-    if (keyLines == 0) {
+    if (keyLines == 0 || emptyCount != 0) {
         return 2;
     }
+    // What a load costs before its first line is read: the read and the fresh list. The rest
+    // of each target is what is left for the lines.
+    const double beforeLines = floor + timings[4].median;
+    const auto leftPerLine = [&](double target) {
+        return std::max(0.0, target * floor - beforeLines) * 1000.0 / static_cast<double>(keyLines);
+    };
+    std::printf("context, not the floor: a fresh list of %d records, built and freed as each load\n"
+                "above does, without reading:            %8.1f us; with the read %.2f times the\n"
+                "floor before a line is read, which leaves %.1f ns for each of the %zu key lines\n"
+                "at 3 times the floor and %.1f ns at 5 times\n",
+                qlx::PaperList::kSlots, timings[4].median, beforeLines / floor, leftPerLine(3.0),
+                keyLines, leftPerLine(5.0));
     if (loaded[1] != loaded[0]) {
         std::fprintf(stderr, "the shuffled files load %d papers, not %d\n", loaded[1], loaded[0]);
         return 2;
