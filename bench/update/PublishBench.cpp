@@ -9,7 +9,7 @@
 // floor from below; exit status 1 when a ratio misses its target (2x the honest floor, 1.3x
 // the durability floor).
 //
-//   update_publish_bench [iterations]   (default 20; finds the tools beside itself and the
+//   update_publish_bench [iterations]   (default 100; finds the tools beside itself and the
 //                                         demo tree in QLX_DEMO_DIR or ../demo)
 
 #include "BenchArguments.h"
@@ -101,7 +101,7 @@ void FlushFolder(const std::string& folder) {
 int main(int argc, char** argv) {
     // The count must be read whole: "2O" or "-5" would silently measure something else.
     const std::optional<int> read =
-        argc > 1 ? qlx::bench::ReadWhole(std::string_view(argv[1]), 1, 100000) : 20;
+        argc > 1 ? qlx::bench::ReadWhole(std::string_view(argv[1]), 1, 100000) : 100;
     if (argc > 2 || !read) {
         std::fprintf(stderr, "usage: update_publish_bench [iterations 1..100000]\n");
         return 2;
