@@ -272,6 +272,8 @@ int main(int argc, char** argv) {
                 "each line of the same bytes in memory: %8.1f us, %.2f times the floor\n",
                 timings[3].median, timings[3].median / floor);
     if (keyLines == 0 || emptyCount != 0) {
+        std::fprintf(stderr, keyLines == 0 ? "the bench files hold no key lines\n"
+                                           : "a fresh list is not empty\n");
         return 2;
     }
     // What a load costs before its first line is read: the read and the fresh list. The rest
